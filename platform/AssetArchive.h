@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The asset archive: an SQLite file with one table of records in archive order:
+//   records(ord INTEGER PRIMARY KEY, key TEXT UNIQUE COLLATE NOCASE, kind TEXT,
+//           width INT, height INT, pattern_w INT, pattern_h INT, data BLOB)
+// kind is 'image' (data: PNG or JPEG; width/height of the whole image, pattern size),
+// 'font' (data: see BitmapFont::Parse) or 'text' (data: Latin-1 bytes).
+struct AssetRecord {
+    std::string Key, Kind;
+    int Width = 0, Height = 0, PatternWidth = 0, PatternHeight = 0;
+    std::string Data;
+};
+
+class AssetArchive {
+public:
+    // Opens read-only and reads every record. False with a message naming the file
+    // when it is missing, not an archive or damaged.
+    bool Open(const std::string& path, std::string* error);
+    const std::vector<AssetRecord>& Records() const { return Items; }
+    // Case-insensitive; nullptr when absent.
+    const AssetRecord* Find(std::string_view key) const;
+    // The record's bytes whole; empty when absent.
+    std::string ReadText(std::string_view key) const;
+
+private:
+    std::vector<AssetRecord> Items;
+};

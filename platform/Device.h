@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <string>
+
+class Canvas;
+class ImageList;
+class FontList;
+struct SDL_Window;
+
+// The drawing device: an 800x600 target drawn from a canvas' command list.
+// Window mode: a borderless centred SDL window (full-screen is letterboxed desktop
+// full-screen). Offscreen mode: SDL's software renderer on a memory surface, for tests
+// and benchmarks; byte-identical output from run to run.
+class Device {
+public:
+    enum class Mode { Window, Offscreen };
+    Device();
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // False with a reason when no window, renderer or target can be made, or when SDL
+    // fell back to a display-less driver in window mode.
+    bool Initialize(Mode mode, int width, int height, const std::string& title,
+                    std::string* error);
+    void Finalize();
+    bool Initialized() const;
+    Mode CurrentMode() const;
+
+    bool Windowed() const;
+    // Switches windowed / full-screen at once.
+    void SetWindowed(bool windowed);
+    // Drops every texture; they are made again from the lists when next drawn.
+    void Reset();
+
+    // Executes the canvas' list onto the target (cleared to opaque black) and presents
+    // it, unless the list equals the previous frame's and nothing was exposed; nothing
+    // is drawn while the window is minimised or hidden. True when a frame was drawn.
+    bool Present(const Canvas& canvas, const ImageList& images, const FontList& fonts);
+    // Forces the next Present to draw (window exposed, resized, device reset).
+    void Invalidate();
+
+    // PNG of the last drawn target; false on failure.
+    bool SaveScreenshot(const std::string& path) const;
+    // RGBA of one pixel of the last drawn target (tests); 0 when out of range.
+    unsigned PixelAt(int x, int y) const;
+
+    SDL_Window* Window() const;
+    std::string RendererName() const;
+    int FramesDrawn() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> P;
+};

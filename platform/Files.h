@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace Files {
+// A regular file (or a link to one) exists at path.
+bool FileExists(const std::string& path);
+// Names of the entries of a folder (files and folders), "." and ".." excluded; empty
+// when the folder is missing or unreadable.
+std::vector<std::string> FolderEntries(const std::string& path);
+// Whole file; false with the system's reason when it cannot be read.
+bool ReadFile(const std::string& path, std::string& out, std::string* error);
+// Writes a temporary file beside path, flushes it to disk and renames it over path.
+// On any failure the temporary file is removed, path is untouched, and error holds
+// the system's reason.
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error);
+// Latin-1 <-> UTF-8 at the file-system boundary. ToLatin1 puts '?' for characters
+// without a Latin-1 form and sets *lossless to false.
+std::string Latin1ToUtf8(const std::string& latin1);
+std::string Utf8ToLatin1(const std::string& utf8, bool* lossless = nullptr);
+}  // namespace Files

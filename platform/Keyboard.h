@@ -1,0 +1,22 @@
+#pragma once
+#include <array>
+
+// Keys by the old desktop scan codes the game polls.
+enum ScanCode : int { kKeyEsc = 1, kKeyEnter = 28, kKeySpace = 57, kKeyPadEnter = 156 };
+
+// Keyboard state kept from key events; Poll() takes a snapshot. A key is pressed when
+// it is down at this poll and was up at the previous one.
+class Keyboard {
+public:
+    void KeyEvent(int scanCode, bool down);  // from the form's key events (or a test)
+    void Poll();
+    bool KeyPressed(int scanCode) const;
+    bool KeyDown(int scanCode) const;
+    void ReleaseAll();  // focus lost: nothing stays held
+
+private:
+    std::array<bool, 256> Live{}, Now{}, Before{};
+};
+
+// Maps an SDL scancode to the codes above; 0 for keys the game does not poll.
+int ScanCodeFromSdl(int sdlScancode);

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+// The desktop shell: open a document, show a message. Tests subclass it to record.
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a document with the desktop's handler (xdg-open, path as one argument, no
+    // shell). A ".url" file is read for its URL= line; only http/https is opened.
+    // Returns false when nothing was started.
+    virtual bool Open(const std::string& path);
+    // A message box; stderr when no box can be shown.
+    virtual void Message(const std::string& title, const std::string& text);
+
+    // Reads the URL= line of an Internet shortcut; empty unless http:// or https://.
+    static std::string ShortcutUrl(const std::string& fileContents);
+};
