@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <deque>
 
 class Device;
@@ -41,11 +42,12 @@ public:
     void HideSystemCursor();
 
 private:
+    // False when the event is a release that must wait for a process step.
     bool Dispatch(FormEvents& events, const void* sdlEvent);
     Device& Dev;
     Keyboard& Keys;
     bool Closed = false;
     bool PressUnseen = false;
     int Buttons = 0;  // kShiftLeft/Right/Middle bits held
-    std::deque<char> HeldEvents;  // raw SDL_Event bytes held back
+    std::deque<std::array<unsigned char, 56>> Held;  // SDL events held back, as raw bytes
 };

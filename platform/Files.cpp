@@ -1,0 +1,129 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace Files {
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+    std::vector<std::string> out;
+    DIR* d = opendir(path.c_str());
+    if (!d) return out;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        out.push_back(std::move(name));
+    }
+    closedir(d);
+    return out;
+}
+
+bool ReadFile(const std::string& path, std::string& out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        if (error) *error = "read error";
+        return false;
+    }
+    out = ss.str();
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+    const std::string tmp = path + ".tmp-" + std::to_string(getpid());
+    auto fail = [&](int err, int fd) {
+        if (error) *error = std::strerror(err);
+        if (fd >= 0) close(fd);
+        unlink(tmp.c_str());
+        return false;
+    };
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno, fd);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (fsync(fd) != 0) return fail(errno, fd);
+    if (close(fd) != 0) return fail(errno, -1);
+    if (rename(tmp.c_str(), path.c_str()) != 0) return fail(errno, -1);
+    // Make the rename itself durable.
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
+
+std::string Latin1ToUtf8(const std::string& latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToLatin1(const std::string& utf8, bool* lossless) {
+    std::string out;
+    bool ok = true;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        unsigned cp = len == 2 ? c & 0x1Fu : len == 3 ? c & 0x0Fu : c & 0x07u;
+        bool valid = len > 1 && i + static_cast<size_t>(len) <= utf8.size();
+        for (int k = 1; valid && k < len; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) valid = false;
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        if (valid && cp >= 0x80 && cp <= 0xFF && len == 2) {
+            out.push_back(static_cast<char>(cp));
+        } else {
+            out.push_back('?');
+            ok = false;
+        }
+        i += valid ? static_cast<size_t>(len) : 1;
+    }
+    if (lossless) *lossless = ok;
+    return out;
+}
+
+}  // namespace Files

@@ -1,0 +1,61 @@
+#include "platform/Shell.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "platform/Files.h"
+
+extern char** environ;
+
+std::string Shell::ShortcutUrl(const std::string& contents) {
+    size_t pos = 0;
+    while (pos < contents.size()) {
+        size_t end = contents.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = contents.size();
+        std::string line = contents.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.rfind("URL=", 0) != 0) continue;
+        std::string url = line.substr(4);
+        while (!url.empty() && (url.back() == ' ' || url.back() == '\t')) url.pop_back();
+        const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+        // A control character or space could smuggle a second argument to the opener.
+        for (unsigned char c : url)
+            if (c <= ' ' || c == 0x7F) return {};
+        return web ? url : std::string();
+    }
+    return {};
+}
+
+bool Shell::Open(const std::string& path) {
+    std::string target = Files::Latin1ToUtf8(path);
+    if (target.size() >= 4 && target.compare(target.size() - 4, 4, ".url") == 0) {
+        std::string contents;
+        if (!Files::ReadFile(target, contents, nullptr)) return false;
+        target = ShortcutUrl(contents);
+        if (target.empty()) return false;
+    }
+    // The path goes to the opener as one argument; no shell sees it.
+    char prog[] = "xdg-open";
+    std::string arg = target;
+    if (!arg.empty() && arg[0] == '-') arg = "./" + arg;
+    char* argv[] = {prog, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) return false;
+    // xdg-open hands the document to the desktop and returns at once; reap it.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return true;
+}
+
+void Shell::Message(const std::string& title, const std::string& text) {
+    const std::string t = Files::Latin1ToUtf8(title), m = Files::Latin1ToUtf8(text);
+    // A box needs a real display; with none (or when it fails) stderr carries the message.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool display = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+    if (display && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr) == 0)
+        return;
+    std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+}

@@ -1,0 +1,54 @@
+#include "platform/SoundPlayer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+SoundPlayer::~SoundPlayer() { Finalize(); }
+
+bool SoundPlayer::Initialize() {
+    if (Open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+        Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0) {
+        Open = true;
+        return true;
+    }
+    // No sound device: run silent on the dummy driver so loading and playing stay harmless.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0)
+        Open = true;
+    std::fprintf(stderr, "sudoku: no sound device; playing silently\n");
+    return false;
+}
+
+bool SoundPlayer::Load(int slot, const std::string& path) {
+    if (slot < 0) return false;
+    if (Chunks.size() <= static_cast<size_t>(slot)) Chunks.resize(static_cast<size_t>(slot) + 1, nullptr);
+    if (!Open) return false;
+    // Probe the file first: SDL_mixer's own message does not say why a file failed.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) return false;
+    Chunks[static_cast<size_t>(slot)] = chunk;
+    return true;
+}
+
+void SoundPlayer::Play(int slot) {
+    if (Recording) Played.push_back(slot);
+    if (slot < 0 || static_cast<size_t>(slot) >= Chunks.size() || !Chunks[static_cast<size_t>(slot)]) return;
+    Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(Chunks[static_cast<size_t>(slot)]), 0);
+}
+
+void SoundPlayer::Finalize() {
+    if (!Open) return;
+    Mix_HaltChannel(-1);
+    for (void* c : Chunks)
+        if (c) Mix_FreeChunk(static_cast<Mix_Chunk*>(c));
+    Chunks.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Open = false;
+}
