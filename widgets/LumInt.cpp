@@ -1,0 +1,516 @@
+#include "widgets/LumInt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "widgets/LumInput.h"
+
+namespace {
+
+// Nearest integer, halves to the even neighbour.
+int RoundInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+bool Inside(const TLumRect& r, int x, int y) {
+    return r.Left <= x && x <= r.Right && r.Top <= y && y <= r.Bottom;
+}
+
+int TextWidth(const BitmapFont* font, const std::string& text) {
+    return font ? static_cast<int>(font->TextExtent(text).W) : 0;
+}
+
+}  // namespace
+
+// ---- TLumButton ----
+
+TLumButton::TLumButton(const std::string& imageKey, const std::string& caption, int x, int y,
+                       const ImageList& images, BitmapFont* font)
+    : TLumSprite(imageKey, x, y, images), Visible(true), Font(font), Caption(caption) {
+    MeasureCaption();
+    TLumButton::SetPosition(x, y);
+}
+
+TLumButton::TLumButton(const std::string& imageKey, int x, int y, const ImageList& images)
+    : TLumSprite(imageKey, x, y, images) {
+    TLumButton::SetPosition(x, y);
+}
+
+void TLumButton::MeasureCaption() {
+    if (Font) {
+        TextSize size = Font->TextExtent(Caption);
+        CaptionWidth = size.W;
+        CaptionHeight = size.H;
+    } else {
+        CaptionWidth = 0;
+        CaptionHeight = 0;
+    }
+}
+
+void TLumButton::SetPosition(int x, int y) {
+    TLumSprite::SetPosition(x, y);
+    CaptionX = X + HalfWidth - CaptionWidth / 2.0;
+    CaptionY = Y + HalfHeight - CaptionHeight / 2.0;
+}
+
+void TLumButton::SetCaption(const std::string& text) {
+    Caption = text;
+    MeasureCaption();
+    SetPosition(RoundInt(X), RoundInt(Y));
+}
+
+void TLumButton::SetColors(Color normal, Color hover, Color disabled) {
+    NormalColor = normal;
+    CaptionColor = normal;
+    HoverColor = hover;
+    DisabledColor = disabled;
+}
+
+void TLumButton::Update(int mouseX, int mouseY) {
+    if (!Visible) return;
+    if (!Enabled) {
+        // Armed is kept: enabled again, a release over the button still clicks.
+        Pattern = 3;
+        CaptionColor = DisabledColor;
+        return;
+    }
+    CaptionColor = NormalColor;
+    Clicked = false;
+    if (!Inside(Bounds, mouseX, mouseY)) {
+        Armed = false;
+        MouseOver = false;
+        Pattern = 0;
+        return;
+    }
+    MouseOver = true;
+    if (LumInput.LeftButtonDown) {
+        Armed = true;
+        Pattern = 2;
+        CaptionColor = NormalColor;
+    } else {
+        Clicked = Armed;
+        CaptionColor = HoverColor;
+        Armed = false;
+        Pattern = 1;
+    }
+    // Last thing done: the handler may change this button freely.
+    if (Clicked && OnClick) OnClick(this);
+}
+
+void TLumButton::Draw(Canvas& canvas) {
+    if (!Visible) return;
+    TLumSprite::Draw(canvas);
+    if (Font && !Caption.empty()) Font->TextOut(Caption, CaptionX, CaptionY, CaptionColor);
+}
+
+// ---- TLumText ----
+
+TLumText::TLumText(const std::string& text, int x, int y, ::Color color, BitmapFont* font)
+    : Color(color), Font(font), Text(text), X(x), Y(y) {}
+
+void TLumText::SetPosition(int x, int y) {
+    X = x;
+    Y = y;
+}
+
+void TLumText::Draw() {
+    if (Font) Font->TextOut(Text, X, Y, Color);
+}
+
+// ---- TLumTextBox ----
+
+TLumTextBox::TLumTextBox(const std::string& imageKey, const std::string& text, int x, int y,
+                         const ImageList& images, BitmapFont* font)
+    : Background(imageKey, x, y, images), Font(font) {
+    SetText(text);
+    TextX = Background.X;
+    TextY = Background.Y;
+}
+
+void TLumTextBox::SetText(const std::string& text) {
+    Words.assign(1, std::string());
+    for (char c : text) {
+        if (c == ' ')
+            Words.emplace_back();
+        else
+            Words.back() += c;
+    }
+}
+
+void TLumTextBox::SetOffset(int dx, int dy) {
+    OffsetX = dx;
+    OffsetY = dy;
+    TextX = Background.X + dx;
+    TextY = Background.Y + dy;
+}
+
+void TLumTextBox::SetPosition(int x, int y) {
+    Background.SetPosition(x, y);
+    TextX = Background.X + OffsetX;
+    TextY = Background.Y + OffsetY;
+}
+
+void TLumTextBox::Draw(Canvas& canvas) {
+    Background.Draw(canvas);
+    if (!Font) return;
+    const int left = RoundInt(TextX);
+    int penX = left;
+    int penY = RoundInt(TextY);
+    int lineWidth = 0;
+    const int limit = Background.Width - OffsetY - OffsetX;
+    std::string piece;
+    for (const std::string& word : Words) {
+        piece.assign(word).push_back(' ');
+        const TextSize size = Font->TextExtent(piece);
+        const int pw = static_cast<int>(size.W);
+        const int ph = static_cast<int>(size.H);
+        if (word == "#13") {
+            lineWidth = 0;
+            penX = left;
+            penY += ph + 2;
+            continue;
+        }
+        lineWidth += pw;
+        if (lineWidth >= limit) {
+            penX = left;
+            penY += ph + 2;
+            lineWidth = pw;
+        }
+        Font->TextOut(piece, penX, penY, Color);
+        penX += pw;
+    }
+}
+
+// ---- TLumEditBox ----
+
+TLumEditBox::TLumEditBox(const std::string& imageKey, const std::string& caretKey, int x, int y,
+                         const ImageList& images, BitmapFont* font)
+    : Background(imageKey, x, y, images), Font(font), Caret(caretKey, x, y, images) {
+    CenterCaret();
+    TextX = Background.X;
+    TextY = Background.Y;
+}
+
+void TLumEditBox::CenterCaret() {
+    Caret.Y = Background.Y + Background.HalfHeight - Caret.HalfHeight;
+}
+
+// The caret stands after the characters shown, so a text longer than the limit does
+// not push it past the visible end.
+void TLumEditBox::PlaceCaret() {
+    const std::string shown = Text.substr(0, static_cast<size_t>(std::max(CharLimit, 0)));
+    Caret.X = TextX + TextWidth(Font, shown) + Caret.HalfWidth;
+}
+
+void TLumEditBox::SetOffset(int dx, int dy) {
+    OffsetX = dx;
+    OffsetY = dy;
+    TextX = Background.X + dx;
+    TextY = Background.Y + dy;
+    PlaceCaret();
+}
+
+void TLumEditBox::SetPosition(int x, int y) {
+    Background.SetPosition(x, y);
+    CenterCaret();
+    TextX = Background.X + OffsetX;
+    TextY = Background.Y + OffsetY;
+    PlaceCaret();
+}
+
+void TLumEditBox::SetText(const std::string& text) {
+    Text = text;
+    PlaceCaret();
+}
+
+void TLumEditBox::AppendChar(char c) {
+    Text += c;
+    PlaceCaret();
+}
+
+void TLumEditBox::DeleteLast() {
+    if (!Text.empty()) Text.pop_back();
+    PlaceCaret();
+}
+
+void TLumEditBox::Submit() {
+    if (OnEnter) OnEnter(this);
+    Text.clear();
+    PlaceCaret();
+}
+
+void TLumEditBox::Update(int mouseX, int mouseY) {
+    if (LumInput.LeftButtonDown) {
+        if (Inside(Background.Bounds, mouseX, mouseY)) {
+            Focused = true;
+            Background.Pattern = 1;
+            LumInput.CharPending = false;  // typed before the click: dropped
+        } else {
+            Focused = false;
+            Background.Pattern = 0;
+        }
+    }
+    if (!LumInput.CharPending || !Focused) return;
+    // Taken before acting, so an Enter handler that runs its own loop cannot see it again.
+    const char c = LumInput.TypedChar;
+    LumInput.CharPending = false;
+    if (c == 8)
+        DeleteLast();
+    else if (c == 13)
+        Submit();
+    else if (static_cast<int>(Text.size()) < CharLimit)
+        AppendChar(c);
+}
+
+void TLumEditBox::Draw(Canvas& canvas) {
+    Background.Draw(canvas);
+    if (Font && CharLimit > 0 && !Text.empty())
+        Font->TextOut(std::string_view(Text).substr(0, static_cast<size_t>(CharLimit)), TextX,
+                      TextY, Color);
+    if (!Focused) return;
+    if (++BlinkCount >= BlinkPeriod) {
+        CaretOn = !CaretOn;
+        BlinkCount = 0;
+    }
+    if (CaretOn) Caret.Draw(canvas);
+}
+
+// ---- TLumScroll ----
+
+TLumScroll::TLumScroll(int x, int y, int length, const ImageList& images)
+    : UpArrow("up.image", x, y, images), DownArrow("up.image", x, y, images), Length(length) {
+    DownArrow.SetPosition(x, y + length - UpArrow.Height);
+    DownArrow.Flipped = true;
+    UpArrow.Visible = true;
+    DownArrow.Visible = true;
+}
+
+void TLumScroll::SetPosition(int x, int y) {
+    UpArrow.SetPosition(x, y);
+    DownArrow.SetPosition(x, y + Length - UpArrow.Height);
+}
+
+void TLumScroll::Update(int mouseX, int mouseY) {
+    UpArrow.Update(mouseX, mouseY);
+    DownArrow.Update(mouseX, mouseY);
+}
+
+void TLumScroll::Draw(Canvas& canvas) {
+    UpArrow.Draw(canvas);
+    DownArrow.Draw(canvas);
+}
+
+// ---- TLumListBox ----
+
+TLumListBox::TLumListBox(const std::string& imageKey, int x, int y, int shownChars,
+                         int rowHeight, const ImageList& images, BitmapFont* font)
+    : Background(imageKey, x, y, images),
+      Font(font),
+      Items(1),
+      ShownChars(shownChars),
+      RowHeight(std::max(rowHeight, 1)),
+      Scroll(x + Background.Width, y, Background.Height, images) {
+    TextX = Background.X;
+    TextY = Background.Y;
+    BottomIndex = (Background.Height - 2 * OffsetY - RowHeight) / RowHeight;
+    Scroll.UpArrow.OnClick = [this](TLumObject*) { ScrollUp(); };
+    Scroll.DownArrow.OnClick = [this](TLumObject*) { ScrollDown(); };
+}
+
+void TLumListBox::SetOffset(int dx, int dy) {
+    OffsetX = dx;
+    OffsetY = dy;
+    TextX = Background.X + dx;
+    TextY = Background.Y + dy;
+    BottomIndex = (Background.Height - 2 * dy - RowHeight) / RowHeight;
+}
+
+void TLumListBox::SetPosition(int x, int y) {
+    Background.SetPosition(x, y);
+    TextX = Background.X + OffsetX;
+    TextY = Background.Y + OffsetY;
+    Scroll.SetPosition(x + Background.Width, y);
+}
+
+void TLumListBox::SetColors(Color selected, Color hover) {
+    SelectColor = selected;
+    HoverColor = hover;
+}
+
+void TLumListBox::AddItem(const std::string& text) {
+    Items.push_back(text);
+    ++Count;
+}
+
+void TLumListBox::DeleteItem(int index) {
+    if (Items.empty() || index < 0) return;
+    const int last = static_cast<int>(Items.size()) - 1;
+    index = std::min(index, last);
+    Items.erase(Items.begin() + index);
+    --Count;
+    // The selection stays on its item; a deleted item is no longer selected.
+    if (SelectedIndex == index)
+        SelectedIndex = -1;
+    else if (SelectedIndex > index)
+        --SelectedIndex;
+}
+
+void TLumListBox::Clear() {
+    Items.clear();
+    Count = 0;
+    SelectedIndex = -1;
+}
+
+std::string TLumListBox::GetSelected() const {
+    if (SelectedIndex < 0 || SelectedIndex >= static_cast<int>(Items.size())) return {};
+    return Items[static_cast<size_t>(SelectedIndex)];
+}
+
+void TLumListBox::ScrollUp() {
+    if (TopIndex > 0) {
+        --TopIndex;
+        --BottomIndex;
+    }
+}
+
+void TLumListBox::ScrollDown() {
+    if (BottomIndex < static_cast<int>(Items.size()) - 1) {
+        ++TopIndex;
+        ++BottomIndex;
+    }
+}
+
+int TLumListBox::LastShown() const {
+    return std::min(BottomIndex, static_cast<int>(Items.size()) - 1);
+}
+
+bool TLumListBox::RowShowsItem(int row) const { return row >= 0 && TopIndex + row <= LastShown(); }
+
+void TLumListBox::Update(int mouseX, int mouseY) {
+    Clicked = false;
+    if (!Inside(Background.Bounds, mouseX, mouseY)) {
+        MouseOver = false;
+        Armed = false;
+        RowFill = kClear;
+    } else {
+        MouseOver = true;
+        // Rows count from the picture's top, not from the text origin.
+        HoverRow = static_cast<int>((mouseY - Background.Y) / RowHeight);
+        if (!RowShowsItem(HoverRow)) {
+            RowFill = kClear;
+        } else {
+            RowFill = HoverColor;
+            if (LumInput.LeftButtonDown) {
+                Armed = true;
+            } else {
+                Clicked = Armed;
+                Armed = false;
+            }
+            if (Clicked) {
+                SelectedIndex = TopIndex + HoverRow;
+                RowFill = SelectColor;
+                if (OnSelect) OnSelect(this);
+            }
+        }
+    }
+    Scroll.Update(mouseX, mouseY);
+}
+
+void TLumListBox::DrawBand(Canvas& canvas, int row, Color color) const {
+    canvas.Rectangle(RoundInt(TextX) - 2, RoundInt(TextY) + row * RowHeight,
+                     Background.Width - 2 * OffsetX, RowHeight, color, color);
+}
+
+void TLumListBox::Draw(Canvas& canvas) {
+    Background.Draw(canvas);
+    if (ColorA(RowFill) != 0 && RowShowsItem(HoverRow)) DrawBand(canvas, HoverRow, RowFill);
+    if (RowShowsItem(ChosenRow())) DrawBand(canvas, ChosenRow(), SelectColor);
+    if (Font) {
+        const int px = RoundInt(TextX);
+        const int py = RoundInt(TextY);
+        const size_t shown = static_cast<size_t>(std::max(ShownChars, 0));
+        std::string line;
+        for (int i = TopIndex; i <= LastShown(); ++i) {
+            const std::string& item = Items[static_cast<size_t>(i)];
+            line.assign(item, 0, shown);
+            if (item.size() > shown) line += "...";
+            Font->TextOut(line, px, py + (i - TopIndex) * RowHeight, ItemColor);
+        }
+    }
+    Scroll.Draw(canvas);
+}
+
+// ---- TLumForm ----
+
+TLumForm::TLumForm(const std::string& imageKey, int x, int y, const ImageList& images)
+    : Background(imageKey, x, y, images) {}
+
+int TLumForm::OriginX() const { return RoundInt(Background.X); }
+int TLumForm::OriginY() const { return RoundInt(Background.Y); }
+
+TLumButton* TLumForm::AddButton(const std::string& imageKey, const std::string& caption, int dx,
+                                int dy, const ImageList& images, BitmapFont* font) {
+    Buttons.push_back(std::make_unique<TLumButton>(imageKey, caption, OriginX() + dx,
+                                                   OriginY() + dy, images, font));
+    return Buttons.back().get();
+}
+
+TLumEditBox* TLumForm::AddEditBox(const std::string& imageKey, const std::string& caretKey,
+                                  int dx, int dy, const ImageList& images, BitmapFont* font) {
+    EditBoxes.push_back(std::make_unique<TLumEditBox>(imageKey, caretKey, OriginX() + dx,
+                                                      OriginY() + dy, images, font));
+    return EditBoxes.back().get();
+}
+
+TLumText* TLumForm::AddText(const std::string& text, int dx, int dy, Color color,
+                            BitmapFont* font) {
+    Texts.push_back(
+        std::make_unique<TLumText>(text, OriginX() + dx, OriginY() + dy, color, font));
+    return Texts.back().get();
+}
+
+TLumTextBox* TLumForm::AddTextBox(const std::string& imageKey, const std::string& text, int dx,
+                                  int dy, const ImageList& images, BitmapFont* font) {
+    TextBoxes.push_back(std::make_unique<TLumTextBox>(imageKey, text, OriginX() + dx,
+                                                      OriginY() + dy, images, font));
+    return TextBoxes.back().get();
+}
+
+TLumListBox* TLumForm::AddListBox(const std::string& imageKey, int dx, int dy, int shownChars,
+                                  int rowHeight, const ImageList& images, BitmapFont* font) {
+    ListBoxes.push_back(std::make_unique<TLumListBox>(imageKey, OriginX() + dx, OriginY() + dy,
+                                                      shownChars, rowHeight, images, font));
+    return ListBoxes.back().get();
+}
+
+void TLumForm::SetTint(const Color4& color) { Background.Tint = color; }
+
+void TLumForm::MoveTo(int x, int y) {
+    const double bx = Background.X;
+    const double by = Background.Y;
+    auto place = [&](auto& child, double cx, double cy) {
+        child.SetPosition(x + RoundInt(cx - bx), y + RoundInt(cy - by));
+    };
+    for (auto& e : EditBoxes) place(*e, e->Background.X, e->Background.Y);
+    for (auto& t : TextBoxes) place(*t, t->Background.X, t->Background.Y);
+    for (auto& b : Buttons) place(*b, b->X, b->Y);
+    for (auto& t : Texts) place(*t, t->X, t->Y);
+    for (auto& l : ListBoxes) place(*l, l->Background.X, l->Background.Y);
+    Background.SetPosition(x, y);
+}
+
+// Index loops: a handler run from a child's Update may add children to this panel.
+void TLumForm::Update(int mouseX, int mouseY) {
+    if (!Visible) return;
+    for (size_t i = 0; i < EditBoxes.size(); ++i) EditBoxes[i]->Update(mouseX, mouseY);
+    for (size_t i = 0; i < Buttons.size(); ++i) Buttons[i]->Update(mouseX, mouseY);
+    for (size_t i = 0; i < ListBoxes.size(); ++i) ListBoxes[i]->Update(mouseX, mouseY);
+}
+
+void TLumForm::Draw(Canvas& canvas) {
+    if (!Visible) return;
+    Background.Draw(canvas);
+    for (auto& e : EditBoxes) e->Draw(canvas);
+    for (auto& t : TextBoxes) t->Draw(canvas);
+    for (auto& b : Buttons) b->Draw(canvas);
+    for (auto& t : Texts) t->Draw();
+    for (auto& l : ListBoxes) l->Draw(canvas);
+}

@@ -1,0 +1,222 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "platform/ImageList.h"
+#include "widgets/LumSprite.h"
+
+// The polled widgets: each frame the owner passes the pointer to Update and draws them
+// with Draw; the button state comes from the shared LumInput. Strings are Latin-1.
+
+// A sprite that reacts to the mouse: patterns 0 normal, 1 hover, 2 pressed, 3 disabled;
+// an optional caption centred on the image; a click completes on release.
+class TLumButton : public TLumSprite {
+public:
+    TLumButton(const std::string& imageKey, const std::string& caption, int x, int y,
+               const ImageList& images, BitmapFont* font);
+    // Image-only: starts hidden; the creator shows it when it is meant to appear.
+    TLumButton(const std::string& imageKey, int x, int y, const ImageList& images);
+
+    void SetPosition(int x, int y) override;
+    void SetCaption(const std::string& text);
+    void SetColors(Color normal, Color hover, Color disabled);
+    void Update(int mouseX, int mouseY);
+    void Draw(Canvas& canvas);
+
+    Color NormalColor = kWhite;
+    Color DisabledColor = kWhite;
+    Color HoverColor = kWhite;
+    bool Enabled = true;
+    bool Visible = false;
+    BitmapFont* Font = nullptr;
+    bool Armed = false;
+    bool MouseOver = false;
+    bool Clicked = false;
+    Color CaptionColor = kWhite;
+    std::string Caption;
+    float CaptionWidth = 0;
+    float CaptionHeight = 0;
+    double CaptionX = 0;
+    double CaptionY = 0;
+    TNotifyEvent OnClick;
+
+private:
+    void MeasureCaption();
+};
+
+// A one-line label written on its font's canvas.
+class TLumText : public TLumObject {
+public:
+    TLumText(const std::string& text, int x, int y, ::Color color, BitmapFont* font);
+    void SetPosition(int x, int y);
+    void Draw();
+
+    ::Color Color = kWhite;
+    BitmapFont* Font = nullptr;
+    std::string Text;
+    int X = 0;
+    int Y = 0;
+};
+
+// A picture with a word-wrapped text on it; "#13" as a word of its own breaks the line.
+class TLumTextBox : public TLumObject {
+public:
+    TLumTextBox(const std::string& imageKey, const std::string& text, int x, int y,
+                const ImageList& images, BitmapFont* font);
+    void SetText(const std::string& text);
+    void SetOffset(int dx, int dy);
+    void SetPosition(int x, int y);
+    void Draw(Canvas& canvas);
+
+    TLumSprite Background;
+    BitmapFont* Font = nullptr;
+    int OffsetX = 0;
+    int OffsetY = 0;
+    ::Color Color = kWhite;
+    std::vector<std::string> Words;
+    double TextX = 0;
+    double TextY = 0;
+};
+
+// One-line text entry: focus by click, characters from LumInput, a blinking caret.
+class TLumEditBox : public TLumObject {
+public:
+    TLumEditBox(const std::string& imageKey, const std::string& caretKey, int x, int y,
+                const ImageList& images, BitmapFont* font);
+    void SetOffset(int dx, int dy);
+    void SetPosition(int x, int y);
+    void SetText(const std::string& text);
+    void AppendChar(char c);
+    void DeleteLast();
+    void Submit();
+    void Update(int mouseX, int mouseY);
+    void Draw(Canvas& canvas);
+
+    TLumSprite Background;
+    bool CaretOn = false;
+    BitmapFont* Font = nullptr;
+    int OffsetX = 0;
+    int OffsetY = 0;
+    int CharLimit = 10;
+    TNotifyEvent OnEnter;
+    TLumSprite Caret;
+    ::Color Color = kWhite;
+    std::string Text;
+    bool Focused = false;
+    int BlinkPeriod = 100;
+    int BlinkCount = 0;
+    double TextX = 0;
+    double TextY = 0;
+
+private:
+    void PlaceCaret();
+    void CenterCaret();
+};
+
+// The two arrows beside a list box; the lower one is the upper picture flipped.
+class TLumScroll {
+public:
+    TLumScroll(int x, int y, int length, const ImageList& images);
+    void SetPosition(int x, int y);
+    void Update(int mouseX, int mouseY);
+    void Draw(Canvas& canvas);
+
+    TLumButton UpArrow;
+    TLumButton DownArrow;
+    int Length = 0;
+};
+
+// Rows of strings on a picture; hover and selection bands; one-item scrolling.
+// The selection is kept as an item index, so its highlight follows the item while
+// the list scrolls; the highlighted row is derived from it.
+class TLumListBox : public TLumObject {
+public:
+    TLumListBox(const std::string& imageKey, int x, int y, int shownChars, int rowHeight,
+                const ImageList& images, BitmapFont* font);
+    // The arrows' handlers point at this box.
+    TLumListBox(const TLumListBox&) = delete;
+    TLumListBox& operator=(const TLumListBox&) = delete;
+
+    void SetOffset(int dx, int dy);
+    void SetPosition(int x, int y);
+    void SetColors(Color selected, Color hover);
+    void AddItem(const std::string& text);
+    void DeleteItem(int index);
+    void Clear();
+    // The selected item; empty when nothing is selected.
+    std::string GetSelected() const;
+    void ScrollUp();
+    void ScrollDown();
+    void Update(int mouseX, int mouseY);
+    void Draw(Canvas& canvas);
+
+    // Screen row of the selected item, -1 when nothing is selected. May lie outside
+    // the view (negative or past the last row) when the item is scrolled away.
+    int ChosenRow() const { return SelectedIndex < 0 ? -1 : SelectedIndex - TopIndex; }
+
+    TLumSprite Background;
+    BitmapFont* Font = nullptr;
+    int OffsetX = 0;
+    int OffsetY = 0;
+    Color ItemColor = kWhite;
+    Color RowFill = kClear;
+    Color SelectColor = kClear;
+    Color HoverColor = kClear;
+    std::vector<std::string> Items;
+    int TopIndex = 0;
+    int BottomIndex = 0;
+    int HoverRow = 0;
+    int SelectedIndex = -1;  // index into Items, -1 for none
+    int Count = 0;
+    int ShownChars = 0;
+    int RowHeight = 1;
+    double TextX = 0;
+    double TextY = 0;
+    bool MouseOver = false;
+    bool Armed = false;
+    bool Clicked = false;
+    TNotifyEvent OnSelect;
+    TLumScroll Scroll;
+
+private:
+    int LastShown() const;
+    bool RowShowsItem(int row) const;
+    void DrawBand(Canvas& canvas, int row, Color color) const;
+};
+
+// A panel: a background with children at offsets from its corner, shown, drawn,
+// updated and moved as one. Children are reached by their index in their list.
+class TLumForm : public TLumObject {
+public:
+    TLumForm(const std::string& imageKey, int x, int y, const ImageList& images);
+
+    TLumButton* AddButton(const std::string& imageKey, const std::string& caption, int dx,
+                          int dy, const ImageList& images, BitmapFont* font);
+    TLumEditBox* AddEditBox(const std::string& imageKey, const std::string& caretKey, int dx,
+                            int dy, const ImageList& images, BitmapFont* font);
+    TLumText* AddText(const std::string& text, int dx, int dy, Color color, BitmapFont* font);
+    TLumTextBox* AddTextBox(const std::string& imageKey, const std::string& text, int dx,
+                            int dy, const ImageList& images, BitmapFont* font);
+    TLumListBox* AddListBox(const std::string& imageKey, int dx, int dy, int shownChars,
+                            int rowHeight, const ImageList& images, BitmapFont* font);
+    void SetTint(const Color4& color);
+    void MoveTo(int x, int y);
+    void Update(int mouseX, int mouseY);
+    void Draw(Canvas& canvas);
+
+    TLumSprite Background;
+    bool Visible = true;
+    std::vector<std::unique_ptr<TLumButton>> Buttons;
+    std::vector<std::unique_ptr<TLumEditBox>> EditBoxes;
+    std::vector<std::unique_ptr<TLumTextBox>> TextBoxes;
+    std::vector<std::unique_ptr<TLumText>> Texts;
+    std::vector<std::unique_ptr<TLumListBox>> ListBoxes;
+
+private:
+    int OriginX() const;
+    int OriginY() const;
+};
