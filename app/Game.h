@@ -1,0 +1,227 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AssetArchive.h"
+#include "platform/Canvas.h"
+#include "platform/Color.h"
+#include "platform/Device.h"
+#include "platform/Font.h"
+#include "platform/Form.h"
+#include "platform/FrameTimer.h"
+#include "platform/ImageList.h"
+#include "platform/Keyboard.h"
+#include "platform/Random.h"
+#include "platform/Shell.h"
+#include "platform/SoundPlayer.h"
+#include "sudoku/Cell.h"
+#include "sudoku/Grid.h"
+#include "widgets/LumInput.h"
+#include "widgets/LumInt.h"
+#include "widgets/LumSprite.h"
+
+// How a TGame is made: the real program uses the defaults; tests and benchmarks pass
+// the offscreen device, a fake clock, a recording shell and a pinned seed.
+struct TGameOptions {
+    Device::Mode DeviceMode = Device::Mode::Window;
+    Clock* GameClock = nullptr;  // nullptr: the system clock
+    Shell* GameShell = nullptr;  // nullptr: the desktop shell
+    bool PinSeed = false;
+    std::uint64_t Seed = 0;
+};
+
+// The game form: every component, object and handler of the game. Plain public
+// fields, read and written directly by the handlers (and by the tests).
+class TGame : public FormEvents {
+public:
+    // GameState values; 1 is not used.
+    static constexpr std::uint8_t Splash = 0;
+    static constexpr std::uint8_t Playing = 2;
+    static constexpr std::uint8_t Paused = 3;
+    static constexpr std::uint8_t Solved = 4;
+
+    // Sound slots.
+    static constexpr int SoundClick = 0;
+    static constexpr int SoundApplause = 1;
+    static constexpr int SoundWrong = 2;
+
+    // ConfirmKind values.
+    static constexpr std::uint8_t ConfirmOverwrite = 0;
+    static constexpr std::uint8_t ConfirmExit = 1;
+
+    static constexpr const char* AppTitle = "Sudoku - Orvane";
+    static constexpr const char* ArchiveFile = "data.asdb";
+
+    explicit TGame(const TGameOptions& options = {});
+    ~TGame() override;
+    TGame(const TGame&) = delete;
+    TGame& operator=(const TGame&) = delete;
+
+    // --- creation and destruction (Game.cpp) ---
+    // False when the game cannot start; the reason has been shown through the shell.
+    bool FormCreate();
+    void FormDestroy();
+
+    // --- frame loop (FrameLoop.cpp) ---
+    int Idle() override;             // one frame from the message loop's idle time
+    void ATimerTimer(int steps);     // render, run the process steps, present
+    void ATimerProcess();            // one fixed 1/60 s step
+    void GameTimerTimer();           // every second
+    void ResetElapsedTime();
+    int SplashBrightness() const;
+
+    // --- scene (Scene.cpp) ---
+    void ADeviceRender();
+    void DrawScreenFrame();
+    void DrawBoard();
+    void DrawClosingLayers();
+
+    // --- themes (Themes.cpp) ---
+    void ApplyTheme(int index);
+
+    // --- input (Input.cpp) ---
+    void MouseDown(int button, int shift, int x, int y) override { FormMouseDown(button, shift, x, y); }
+    void MouseMove(int shift, int x, int y) override { FormMouseMove(shift, x, y); }
+    void KeyPress(char& key) override { FormKeyPress(key); }
+    void KeyDown(int& key, int shift) override { FormKeyDown(key, shift); }
+    void FormMouseDown(int button, int shift, int x, int y);
+    void FormMouseMove(int shift, int x, int y);
+    void FormKeyPress(char& key);
+    void FormKeyDown(int& key, int shift);
+    void OpenNumberPad(int col, int row);
+
+    // --- new game and number entry (Panels.cpp) ---
+    void StartgameE(TLumObject* sender);
+    void StartgameM(TLumObject* sender);
+    void StartgameH(TLumObject* sender);
+    void Startgame(int level);
+    void SetNumber(int n);
+    void NewGameParam();
+    // Marks every repeat on the board; the error sound when there is any.
+    void MarkBoardConflicts();
+
+    // --- side buttons, panels and confirm dialog (Panels.cpp) ---
+    void CreateSideButtons();
+    void CreateNumberButtons();
+    void CreatePanels();
+    void CloseAllPanels();
+    void SelestLevel(TLumObject* sender);
+    void CloseSelectLevel(TLumObject* sender);
+    void OpenHelp(TLumObject* sender);
+    void CloseHelpmenu(TLumObject* sender);
+    void CloseGame(TLumObject* sender);
+    void MinimizeGame(TLumObject* sender);
+    void PausedGame(TLumObject* sender);
+    void YesClick(TLumObject* sender);
+    void NoClick(TLumObject* sender);
+    // Back to the running screen; the pause button always reads "Pause" there.
+    void EnterPlaying();
+    void CloseForm();
+
+    // --- saved games (SavedGames.cpp) ---
+    void LoadClick(TLumObject* sender);
+    void SaveClick(TLumObject* sender);
+    void OpenSaveLoad();
+    void CloseSLmenu(TLumObject* sender);
+    void SelToLoad(TLumObject* sender);
+    void LoadSave(TLumObject* sender);
+    void SaveGameFile(const std::string& name);
+    void LoadGameFile(const std::string& name);
+
+    // --- texts (Texts.cpp) ---
+    void ChooseSaying();
+
+    // --- publisher link (Publisher.cpp) ---
+    void TOVRS(TLumObject* sender);
+
+    // --- platform components ---
+    Device ADevice;
+    Canvas ACanvas;
+    FontList AFonts;
+    ImageList AImages;
+    AssetArchive ASDb1;
+    Keyboard AKeyboard;
+    SoundPlayer Sound;
+    Random Rng;
+    std::unique_ptr<Clock> OwnedClock;
+    Clock* GameClock;
+    FrameTimer ATimer;
+    IntervalTimer GameTimer;
+    std::unique_ptr<Shell> OwnedShell;
+    Shell* GameShell;
+    Form MainForm;
+    Device::Mode DeviceMode;
+    bool Started = false;    // FormCreate succeeded
+    bool Destroyed = false;  // FormDestroy ran
+
+    // --- game state ---
+    std::uint8_t GameState = Splash;
+    bool GameInProgress = false;
+    bool NumberPadOpen = false;
+    bool FullBoardWrong = false;
+    std::uint8_t ConfirmKind = ConfirmExit;
+    bool OverwriteConfirmed = false;
+    std::string PendingSaveName;
+    std::string DifficultyName;
+    std::string SayingText;
+
+    struct TElapsedTime {
+        std::uint8_t Hours = 0, Minutes = 0, Seconds = 0;
+    } ElapsedTime;
+    std::string ElapsedTimeText;
+
+    std::vector<PatternImage*> SplashPhases;
+    int SplashPhase = 0;
+    int SplashCounter = 0;
+
+    TBoard Board;
+    TGrid SolutionGrid{};
+    TGrid GivenGrid{};
+    int SelectedCol = 0;
+    int SelectedRow = 0;
+
+    // Pointer and key state live in the widgets' shared input.
+    int& MouseX = LumInput.MouseX;
+    int& MouseY = LumInput.MouseY;
+    bool& LeftButtonDown = LumInput.LeftButtonDown;
+    char& TypedChar = LumInput.TypedChar;
+    bool& CharPending = LumInput.CharPending;
+    bool WindowDragActive = false;
+    int DragStartX = 0;
+    int DragStartY = 0;
+
+    // --- theme in force ---
+    std::string BackgroundKey;
+    PatternImage* BackgroundImage = nullptr;
+    Color GridColor = kClear;
+    Color BoxColor1 = kClear;
+    Color BoxColor2 = kClear;
+    Color HighlightColor = kClear;
+    Color TextColor = kClear;
+    Color4 ConflictTint = Color4All(kClear);
+
+    // --- objects made by FormCreate ---
+    std::unique_ptr<TLumSprite> CursorSprite;
+    std::array<std::unique_ptr<TLumSprite>, 9> StyleSwatches;
+    std::unique_ptr<TLumButton> NewGameButton, LoadButton, SaveButton, HelpButton, CloseButton,
+        MinimizeButton, PauseButton;
+    std::array<std::unique_ptr<TLumButton>, 10> NumberButtons;
+    std::unique_ptr<TLumForm> DifficultyPanel, SaveLoadPanel, ConfirmPanel, HelpPanel;
+    std::unique_ptr<TLumTextBox> SayingTextBox;
+    std::unique_ptr<TLumButton> PublisherButton;
+
+    // Looked up once; drawn by the scene straight from the image list.
+    PatternImage* WinLogoImage = nullptr;
+    PatternImage* WrongImage = nullptr;
+
+private:
+    bool CheckArchive();
+    void LoadArchive();
+    void LoadSplashPictures();
+};
+
+// Latin-1 copyright line of the screen frame.
+extern const char* const kCopyrightLine;

@@ -1,0 +1,275 @@
+// Side and window buttons, the number pad, the four panels and their handlers, new
+// games and number entry.
+#include <string>
+
+#include "app/Game.h"
+#include "sudoku/Generator.h"
+#include "sudoku/Rules.h"
+
+namespace {
+constexpr Color kCaptionNormal = RGBA(0, 0, 0, 255);
+constexpr Color kCaptionHover = RGBA(100, 100, 255, 255);
+constexpr Color kCaptionDisabled = RGBA(0, 0, 0, 255);
+constexpr Color kPanelText = RGBA(255, 255, 255, 255);
+constexpr Color4 kPanelTint = Color4All(RGBA(255, 255, 255, 220));
+
+void CaptionColors(TLumButton& b) { b.SetColors(kCaptionNormal, kCaptionHover, kCaptionDisabled); }
+}  // namespace
+
+// ---------------------------------------------------------------- building
+
+void TGame::CreateSideButtons() {
+    const auto side = [this](const char* caption, int x, int y, void (TGame::*handler)(TLumObject*)) {
+        auto b = std::make_unique<TLumButton>("button1.image", caption, x, y, AImages, AFonts[0]);
+        CaptionColors(*b);
+        b->OnClick = [this, handler](TLumObject* s) { (this->*handler)(s); };
+        return b;
+    };
+    const auto window = [this](const char* key, int x, int y, void (TGame::*handler)(TLumObject*)) {
+        auto b = std::make_unique<TLumButton>(key, x, y, AImages);
+        b->OnClick = [this, handler](TLumObject* s) { (this->*handler)(s); };
+        b->Visible = true;
+        return b;
+    };
+    NewGameButton = side("New game", 170, 30, &TGame::SelestLevel);
+    LoadButton = side("Load", 270, 30, &TGame::LoadClick);
+    SaveButton = side("Save", 370, 30, &TGame::SaveClick);
+    SaveButton->Enabled = false;
+    HelpButton = side("Help", 525, 30, &TGame::OpenHelp);
+    CloseButton = window("close2.image", 779, 1, &TGame::CloseGame);
+    MinimizeButton = window("mini.image", 759, 1, &TGame::MinimizeGame);
+    PauseButton = side("Pause", 525, 555, &TGame::PausedGame);
+    PauseButton->Enabled = false;
+}
+
+void TGame::CreateNumberButtons() {
+    for (int n = 0; n < 10; ++n) {
+        const std::string caption = n == 0 ? std::string() : std::string(1, static_cast<char>('0' + n));
+        auto b = std::make_unique<TLumButton>("but.image", caption, 0, 0, AImages, AFonts[2]);
+        b->SetColors(RGBA(255, 255, 255, 255), RGBA(255, 230, 5, 255), RGBA(255, 255, 255, 255));
+        b->OnClick = [this, n](TLumObject*) { SetNumber(n); };
+        NumberButtons[n] = std::move(b);
+    }
+}
+
+void TGame::CreatePanels() {
+    BitmapFont* font0 = AFonts[0];
+    BitmapFont* font1 = AFonts[1];
+    const auto bind = [this](void (TGame::*handler)(TLumObject*)) {
+        return [this, handler](TLumObject* s) { (this->*handler)(s); };
+    };
+    const auto button = [&](TLumForm& panel, const char* caption, int dx, int dy,
+                            void (TGame::*handler)(TLumObject*)) {
+        TLumButton* b = panel.AddButton("button1.image", caption, dx, dy, AImages, font0);
+        CaptionColors(*b);
+        b->OnClick = bind(handler);
+        return b;
+    };
+    const auto closeButton = [&](TLumForm& panel, int dx, int dy, void (TGame::*handler)(TLumObject*)) {
+        TLumButton* b = panel.AddButton("close2.image", "", dx, dy, AImages, font0);
+        b->OnClick = bind(handler);
+        return b;
+    };
+    const auto finish = [](TLumForm& panel, int x, int y) {
+        panel.MoveTo(x, y);
+        panel.Visible = false;
+    };
+
+    DifficultyPanel = std::make_unique<TLumForm>("askmenu.image", 0, 0, AImages);
+    DifficultyPanel->SetTint(kPanelTint);
+    DifficultyPanel->AddText("Difficulty:", 10, 10, kPanelText, font1);
+    button(*DifficultyPanel, "Easy", 70, 35, &TGame::StartgameE);
+    button(*DifficultyPanel, "Medium", 15, 60, &TGame::StartgameM);
+    button(*DifficultyPanel, "Hard", 130, 60, &TGame::StartgameH);
+    closeButton(*DifficultyPanel, 220, 4, &TGame::CloseSelectLevel);
+    finish(*DifficultyPanel, 170, 70);
+
+    SaveLoadPanel = std::make_unique<TLumForm>("sl_menu.image", 0, 0, AImages);
+    SaveLoadPanel->SetTint(kPanelTint);
+    SaveLoadPanel->AddText("Load Sudoku:", 10, 7, kPanelText, font1);
+    closeButton(*SaveLoadPanel, 426, 4, &TGame::CloseSLmenu);
+    TLumListBox* list = SaveLoadPanel->AddListBox("listbox.image", 10, 30, 50, 20, AImages, font0);
+    list->SetOffset(5, 5);
+    list->SetColors(RGBA(0, 100, 100, 100), RGBA(0, 100, 225, 100));
+    list->OnSelect = bind(&TGame::SelToLoad);
+    TLumEditBox* edit = SaveLoadPanel->AddEditBox("editbox.image", "editbox_set.image", 10, 280, AImages, font0);
+    edit->SetOffset(5, 8);
+    edit->CharLimit = 38;
+    edit->OnEnter = bind(&TGame::LoadSave);
+    button(*SaveLoadPanel, "Load", 320, 280, &TGame::LoadSave);
+    finish(*SaveLoadPanel, 170, 70);
+
+    ConfirmPanel = std::make_unique<TLumForm>("askmenu.image", 0, 0, AImages);
+    ConfirmPanel->SetTint(kPanelTint);
+    ConfirmPanel->AddText("confirm action!", 10, 10, kPanelText, font1);
+    button(*ConfirmPanel, "Yes", 15, 60, &TGame::YesClick);
+    button(*ConfirmPanel, "No", 130, 60, &TGame::NoClick);
+    finish(*ConfirmPanel, 300, 250);
+
+    HelpPanel = std::make_unique<TLumForm>("helpmenu.image", 0, 0, AImages);
+    HelpPanel->SetTint(kPanelTint);
+    HelpPanel->AddText("Help", 10, 10, kPanelText, font1);
+    closeButton(*HelpPanel, 426, 4, &TGame::CloseHelpmenu);
+    TLumTextBox* help = HelpPanel->AddTextBox("helptb.image", ASDb1.ReadText("help.txt"), 167, 40, AImages, font0);
+    help->Color = kPanelText;
+    help->SetOffset(3, 3);
+    finish(*HelpPanel, 170, 70);
+}
+
+// ---------------------------------------------------------------- new game, number entry
+
+void TGame::StartgameE(TLumObject*) { Startgame(1); }
+void TGame::StartgameM(TLumObject*) { Startgame(2); }
+void TGame::StartgameH(TLumObject*) { Startgame(3); }
+
+void TGame::Startgame(int level) {
+    if (level < 1 || level > 3) return;
+    NumberPadOpen = false;
+    FullBoardWrong = false;
+    GameInProgress = true;
+    DifficultyPanel->Visible = false;
+    SaveButton->Enabled = true;
+    PauseButton->Enabled = true;
+    Rng.Reseed();
+    GeneratePuzzle(level, Rng.Engine(), SolutionGrid, GivenGrid, Board);
+    DifficultyName = ::DifficultyName(level);
+    MarkBoardConflicts();
+    EnterPlaying();
+    Sound.Play(SoundClick);
+    ResetElapsedTime();
+}
+
+void TGame::MarkBoardConflicts() {
+    if (MarkConflicts(Board)) Sound.Play(SoundWrong);
+}
+
+void TGame::SetNumber(int n) {
+    Sound.Play(SoundClick);
+    TCell& cell = *Board[SelectedCol][SelectedRow];
+    cell.Value = n;
+    cell.ShowValue();
+    NumberPadOpen = false;
+    MarkBoardConflicts();
+    if (!IsBoardFull(Board)) {
+        FullBoardWrong = false;
+    } else if (IsSolved(Board)) {
+        FullBoardWrong = false;
+        NewGameParam();
+        ApplyTheme(0);
+        GameState = Solved;
+        Sound.Play(SoundApplause);
+    } else {
+        FullBoardWrong = true;
+    }
+}
+
+void TGame::NewGameParam() {
+    GameInProgress = false;
+    SaveButton->Enabled = false;
+    PauseButton->Enabled = false;
+    BuildBoard(Board, AImages);
+}
+
+// ---------------------------------------------------------------- panels
+
+void TGame::EnterPlaying() {
+    GameState = Playing;
+    if (PauseButton && PauseButton->Caption != "Pause") PauseButton->SetCaption("Pause");
+}
+
+void TGame::CloseForm() { MainForm.Close(); }
+
+void TGame::CloseAllPanels() {
+    DifficultyPanel->Visible = false;
+    SaveLoadPanel->Visible = false;
+    ConfirmPanel->Visible = false;
+    HelpPanel->Visible = false;
+    NumberPadOpen = false;
+}
+
+void TGame::SelestLevel(TLumObject*) {
+    CloseAllPanels();
+    DifficultyPanel->Visible = true;
+    if (GameInProgress) GameState = Paused;
+    PauseButton->Enabled = false;
+    Sound.Play(SoundClick);
+}
+
+void TGame::CloseSelectLevel(TLumObject*) {
+    DifficultyPanel->Visible = false;
+    if (GameInProgress) EnterPlaying();
+    PauseButton->Enabled = true;
+    Sound.Play(SoundClick);
+    NumberPadOpen = false;
+}
+
+void TGame::OpenHelp(TLumObject*) {
+    CloseAllPanels();
+    HelpPanel->Visible = true;
+    if (GameInProgress) GameState = Paused;
+    PauseButton->Enabled = false;
+    Sound.Play(SoundClick);
+}
+
+void TGame::CloseHelpmenu(TLumObject*) {
+    HelpPanel->Visible = false;
+    EnterPlaying();
+    PauseButton->Enabled = true;
+    Sound.Play(SoundClick);
+    NumberPadOpen = false;
+}
+
+void TGame::CloseGame(TLumObject*) {
+    CloseAllPanels();
+    ConfirmKind = ConfirmExit;
+    ConfirmPanel->Texts[0]->Text = "Exit the game?";
+    ConfirmPanel->Visible = true;
+    if (GameInProgress) GameState = Paused;
+    PauseButton->Enabled = false;
+    Sound.Play(SoundClick);
+}
+
+void TGame::MinimizeGame(TLumObject*) {
+    Sound.Play(SoundClick);
+    if (!ADevice.Windowed()) {
+        ADevice.SetWindowed(true);
+        MainForm.CenterOnScreen();
+        ADevice.Reset();
+    }
+    MainForm.Minimize();
+}
+
+void TGame::PausedGame(TLumObject*) {
+    if (GameState != Paused) {
+        ChooseSaying();
+        GameState = Paused;
+        PauseButton->SetCaption("Return");
+    } else {
+        EnterPlaying();
+    }
+    Sound.Play(SoundClick);
+}
+
+void TGame::YesClick(TLumObject*) {
+    NumberPadOpen = false;
+    if (ConfirmKind == ConfirmOverwrite) {
+        OverwriteConfirmed = true;
+        SaveGameFile(PendingSaveName);
+        ConfirmPanel->Visible = false;
+    } else {
+        CloseForm();
+    }
+}
+
+void TGame::NoClick(TLumObject*) {
+    NumberPadOpen = false;
+    if (ConfirmKind == ConfirmOverwrite) {
+        OverwriteConfirmed = false;
+        ConfirmPanel->Visible = false;
+        SaveLoadPanel->Visible = true;
+    } else {
+        ConfirmPanel->Visible = false;
+        EnterPlaying();
+        PauseButton->Enabled = true;
+    }
+}
