@@ -15,7 +15,10 @@ void SystemClock::Sleep(double seconds) {
 
 int FrameTimer::NextFrame() {
     double now = Clk.Now();
-    if (Last < 0) Last = now;
+    if (Last < 0) {  // the first frame starts the clock
+        Last = now;
+        return 0;
+    }
     const double minFrame = 1.0 / MaxFps;
     // Sleep away the rest of the frame budget instead of spinning.
     if (now - Last < minFrame) {
