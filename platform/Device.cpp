@@ -79,7 +79,9 @@ struct Device::Impl {
     bool MakeTarget() {
         if (M != Mode::Window) return true;
         if (Target) SDL_DestroyTexture(Target);
-        Target = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
+        // No alpha channel: opaque pictures write alpha too, and the frame is shown as is.
+        Target = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, W, H);
+        if (Target) SDL_SetTextureBlendMode(Target, SDL_BLENDMODE_NONE);
         return Target != nullptr;
     }
 
@@ -235,7 +237,7 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
         return false;
     };
     if (mode == Mode::Offscreen) {
-        P->Surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        P->Surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         if (!P->Surface) return fail(SDL_GetError());
         P->Ren = SDL_CreateSoftwareRenderer(P->Surface);
         if (!P->Ren) return fail(SDL_GetError());
@@ -352,10 +354,10 @@ bool Device::Present(const Canvas& canvas, const ImageList& images, const FontLi
 bool Device::SaveScreenshot(const std::string& path) const {
     if (!P->Ren) return false;
     if (P->Surface) return IMG_SavePNG(P->Surface, path.c_str()) == 0;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, P->W, P->H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, P->W, P->H, 32, SDL_PIXELFORMAT_RGB888);
     if (!s) return false;
     SDL_SetRenderTarget(P->Ren, P->Target);
-    const bool ok = SDL_RenderReadPixels(P->Ren, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+    const bool ok = SDL_RenderReadPixels(P->Ren, nullptr, SDL_PIXELFORMAT_RGB888, s->pixels, s->pitch) == 0 &&
                     IMG_SavePNG(s, path.c_str()) == 0;
     SDL_SetRenderTarget(P->Ren, nullptr);
     SDL_FreeSurface(s);
@@ -367,7 +369,7 @@ unsigned Device::PixelAt(int x, int y) const {
     const auto* row = static_cast<const Uint8*>(P->Surface->pixels) + y * P->Surface->pitch;
     Uint32 argb;
     std::memcpy(&argb, row + x * 4, 4);
-    return RGBA((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
+    return RGBA((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, 255);
 }
 
 SDL_Window* Device::Window() const { return P->Win; }
