@@ -1,0 +1,165 @@
+#pragma once
+// The real game form on the offscreen device, in a scratch folder that holds the built
+// archive and sounds; a fake clock, a recording shell, a pinned seed. Input arrives as
+// the form's events; frames are stepped by hand.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+
+#ifndef RUN_DIR
+#define RUN_DIR "build/run"
+#endif
+
+class FakeClock : public Clock {
+public:
+    double T = 100.0;
+    double Slept = 0;
+    double Now() override { return T; }
+    void Sleep(double seconds) override {
+        if (seconds > 0) {
+            T += seconds;
+            Slept += seconds;
+        }
+    }
+};
+
+class RecordingShell : public Shell {
+public:
+    std::vector<std::string> Opened;
+    std::vector<std::string> Messages;
+    bool Open(const std::string& path) override {
+        Opened.push_back(path);
+        return true;
+    }
+    void Message(const std::string&, const std::string& text) override { Messages.push_back(text); }
+};
+
+// A scratch working folder; the previous one is restored on destruction.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(bool withAssets = true) {
+        namespace fs = std::filesystem;
+        OldDir = fs::current_path();
+        std::string tmpl = (fs::temp_directory_path() / "sudoku-test-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+        Dir = tmpl;
+        if (withAssets) {
+            const fs::path run = fs::absolute(RUN_DIR);
+            fs::create_symlink(run / "data.asdb", Dir / "data.asdb");
+            fs::create_directory_symlink(run / "sound", Dir / "sound");
+        }
+        fs::create_directory(Dir / "Saves");
+        fs::current_path(Dir);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(OldDir, ec);
+        std::filesystem::remove_all(Dir, ec);
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        std::filesystem::create_directories((Dir / name).parent_path());
+        std::ofstream(Dir / name, std::ios::binary) << text;
+    }
+    std::filesystem::path Dir, OldDir;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr std::uint64_t kSeed = 20260101;
+
+    // Creates the game; false when FormCreate failed.
+    bool Create(Device::Mode mode = Device::Mode::Offscreen) {
+        TGameOptions o;
+        o.DeviceMode = mode;
+        o.GameClock = &Clk;
+        o.GameShell = &ShellRec;
+        o.PinSeed = true;
+        o.Seed = kSeed;
+        G = std::make_unique<TGame>(o);
+        if (!G->FormCreate()) return false;
+        G->Sound.Recording = true;
+        return true;
+    }
+
+    // A started game past the splash, on the idle screen.
+    void StartToIdle() {
+        ASSERT_TRUE(Create()) << (ShellRec.Messages.empty() ? "" : ShellRec.Messages[0]);
+        PressKey(kKeyEsc);
+        ASSERT_EQ(G->GameState, TGame::Playing);
+        G->Sound.Played.clear();
+    }
+
+    // A started game with an Easy puzzle on the board.
+    void StartEasy() {
+        StartToIdle();
+        G->Startgame(1);
+        Step();
+        G->Sound.Played.clear();
+    }
+
+    void Step(int steps = 1) { G->ATimerTimer(steps); }
+
+    void PressKey(int code) {
+        G->AKeyboard.KeyEvent(code, true);
+        Step();
+        G->AKeyboard.KeyEvent(code, false);
+        Step();
+    }
+
+    void MoveTo(int x, int y, int shift = 0) {
+        G->MouseMove(shift, x, y);
+        Step();
+    }
+
+    // Press and release at one point, each seen by a process step.
+    void Click(int x, int y) {
+        MoveTo(x, y);
+        G->MouseDown(kButtonLeft, kShiftLeft, x, y);
+        Step();
+        MoveTo(x, y);
+    }
+
+    void RightClick(int x, int y) {
+        MoveTo(x, y);
+        G->MouseDown(kButtonRight, kShiftRight, x, y);
+        Step();
+        MoveTo(x, y);
+    }
+
+    static int CenterX(const TLumSprite& s) { return static_cast<int>(s.X + s.HalfWidth); }
+    static int CenterY(const TLumSprite& s) { return static_cast<int>(s.Y + s.HalfHeight); }
+    void ClickOn(const TLumSprite& s) { Click(CenterX(s), CenterY(s)); }
+    void ClickCell(int c, int r) { Click(170 + 50 * c + 25, 75 + 50 * r + 25); }
+
+    // First cell (board order) that the player may fill and that is empty.
+    bool FindEmptyCell(int& c, int& r) const {
+        for (c = 0; c < 9; ++c)
+            for (r = 0; r < 9; ++r)
+                if (!G->Board[c][r]->Fixed && G->Board[c][r]->Value == 0) return true;
+        return false;
+    }
+    // An empty player cell away from the board's edges, so its pad ring is clear of
+    // the side buttons.
+    bool FindInnerEmptyCell(int& c, int& r) const {
+        for (c = 1; c < 8; ++c)
+            for (r = 1; r < 8; ++r)
+                if (!G->Board[c][r]->Fixed && G->Board[c][r]->Value == 0) return true;
+        return false;
+    }
+    int Solution(int c, int r) const { return G->SolutionGrid[9 * c + r]; }
+
+    std::vector<int>& Played() { return G->Sound.Played; }
+
+    ScratchFolder Folder;
+    FakeClock Clk;
+    RecordingShell ShellRec;
+    std::unique_ptr<TGame> G;
+};

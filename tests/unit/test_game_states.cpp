@@ -1,0 +1,288 @@
+// Game states and the side-button, panel and confirm handlers, driven through the real
+// game form with clicks and keys.
+#include <functional>
+
+#include "test_game_fixture.h"
+
+namespace {
+enum PanelId { kNone, kDifficulty, kSaveLoad, kHelp, kConfirm };
+
+const char* PanelName(int p) {
+    static const char* names[] = {"none", "difficulty", "save/load", "help", "confirm"};
+    return names[p];
+}
+}  // namespace
+
+class GameStates : public GameFixture {
+protected:
+    int VisiblePanel() const {
+        int shown = kNone, count = 0;
+        if (G->DifficultyPanel->Visible) shown = kDifficulty, ++count;
+        if (G->SaveLoadPanel->Visible) shown = kSaveLoad, ++count;
+        if (G->HelpPanel->Visible) shown = kHelp, ++count;
+        if (G->ConfirmPanel->Visible) shown = kConfirm, ++count;
+        return count > 1 ? -1 : shown;
+    }
+    TLumButton& DifficultyButton(int i) { return *G->DifficultyPanel->Buttons[i]; }
+    TLumButton& ConfirmButton(int i) { return *G->ConfirmPanel->Buttons[i]; }
+};
+
+// Opening and closing panels, pausing, the exit question: the resulting state, the one
+// panel shown, the pause button and its caption.
+TEST_F(GameStates, HandlersSetStateAndPanels) {
+    struct Case {
+        const char* Name;
+        bool WithGame;
+        std::function<void()> Act;
+        std::uint8_t State;
+        int Panel;
+        bool PauseEnabled;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {"New game, idle", false, [&] { ClickOn(*G->NewGameButton); }, TGame::Playing, kDifficulty, false, "Pause"},
+        {"New game, in game", true, [&] { ClickOn(*G->NewGameButton); }, TGame::Paused, kDifficulty, false, "Pause"},
+        {"Help, idle", false, [&] { ClickOn(*G->HelpButton); }, TGame::Playing, kHelp, false, "Pause"},
+        {"Help, in game", true, [&] { ClickOn(*G->HelpButton); }, TGame::Paused, kHelp, false, "Pause"},
+        {"Load, in game", true, [&] { ClickOn(*G->LoadButton); }, TGame::Paused, kSaveLoad, false, "Pause"},
+        {"Save, in game", true, [&] { ClickOn(*G->SaveButton); }, TGame::Paused, kSaveLoad, false, "Pause"},
+        {"Close button, idle", false, [&] { ClickOn(*G->CloseButton); }, TGame::Playing, kConfirm, false, "Pause"},
+        {"Close button, in game", true, [&] { ClickOn(*G->CloseButton); }, TGame::Paused, kConfirm, false, "Pause"},
+        {"Pause", true, [&] { ClickOn(*G->PauseButton); }, TGame::Paused, kNone, true, "Return"},
+        {"Pause twice", true, [&] { ClickOn(*G->PauseButton); ClickOn(*G->PauseButton); },
+         TGame::Playing, kNone, true, "Pause"},
+        {"Difficulty closed, idle", false,
+         [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyButton(3)); }, TGame::Playing, kNone, true, "Pause"},
+        {"Difficulty closed, in game", true,
+         [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyButton(3)); }, TGame::Playing, kNone, true, "Pause"},
+        {"Help closed, in game", true,
+         [&] { ClickOn(*G->HelpButton); ClickOn(*G->HelpPanel->Buttons[0]); }, TGame::Playing, kNone, true, "Pause"},
+        {"Save/load closed, idle", false,
+         [&] { ClickOn(*G->LoadButton); ClickOn(*G->SaveLoadPanel->Buttons[0]); }, TGame::Playing, kNone, true, "Pause"},
+        {"Load replaces the difficulty panel", false,
+         [&] { ClickOn(*G->NewGameButton); ClickOn(*G->LoadButton); }, TGame::Playing, kSaveLoad, false, "Pause"},
+        {"No on the exit question after a pause", true,
+         [&] { ClickOn(*G->PauseButton); ClickOn(*G->CloseButton); ClickOn(ConfirmButton(1)); },
+         TGame::Playing, kNone, true, "Pause"},
+        // "Return" must not survive on the running game's button.
+        {"Help closed after a pause", true,
+         [&] { ClickOn(*G->PauseButton); ClickOn(*G->HelpButton); ClickOn(*G->HelpPanel->Buttons[0]); },
+         TGame::Playing, kNone, true, "Pause"},
+        {"New game after a pause", true,
+         [&] { ClickOn(*G->PauseButton); ClickOn(*G->NewGameButton); ClickOn(DifficultyButton(2)); },
+         TGame::Playing, kNone, true, "Pause"},
+        {"Esc asks, idle", false, [&] { PressKey(kKeyEsc); }, TGame::Playing, kConfirm, false, "Pause"},
+        {"Esc asks, in game", true, [&] { PressKey(kKeyEsc); }, TGame::Paused, kConfirm, false, "Pause"},
+        // The idle screen shows no pause button, so its place must not pause anything.
+        {"Hidden pause button, idle", false,
+         [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyButton(3)); ClickOn(*G->PauseButton); },
+         TGame::Playing, kNone, true, "Pause"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        G.reset();
+        if (c.WithGame)
+            StartEasy();
+        else
+            StartToIdle();
+        c.Act();
+        EXPECT_EQ(G->GameState, c.State);
+        EXPECT_EQ(VisiblePanel(), c.Panel) << PanelName(c.Panel);
+        EXPECT_EQ(G->PauseButton->Enabled, c.PauseEnabled);
+        EXPECT_EQ(G->PauseButton->Caption, c.Caption);
+        EXPECT_FALSE(G->MainForm.IsClosed());
+    }
+}
+
+TEST_F(GameStates, ExitQuestionEndsTheProgram) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Act;
+    };
+    const Case cases[] = {
+        {"Yes", [&] { ClickOn(*G->CloseButton); ClickOn(ConfirmButton(0)); }},
+        {"Esc twice", [&] { PressKey(kKeyEsc); PressKey(kKeyEsc); }},
+        {"Esc on the question from the close button", [&] { ClickOn(*G->CloseButton); PressKey(kKeyEsc); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        G.reset();
+        StartEasy();
+        c.Act();
+        EXPECT_TRUE(G->MainForm.IsClosed());
+    }
+}
+
+TEST_F(GameStates, ExitQuestionTextAndSound) {
+    StartToIdle();
+    G->ConfirmPanel->Texts[0]->Text = "something else";
+    ClickOn(*G->CloseButton);
+    EXPECT_EQ(G->ConfirmKind, TGame::ConfirmExit);
+    EXPECT_EQ(G->ConfirmPanel->Texts[0]->Text, "Exit the game?");
+    EXPECT_EQ(Played(), std::vector<int>{TGame::SoundClick});
+    Played().clear();
+    ClickOn(ConfirmButton(1));  // No: no sound
+    EXPECT_TRUE(Played().empty());
+}
+
+TEST_F(GameStates, SplashEndsByKeyOrAfterTheLogo) {
+    for (int key : {kKeyEsc, kKeyEnter, kKeySpace, kKeyPadEnter}) {
+        SCOPED_TRACE(key);
+        G.reset();
+        ASSERT_TRUE(Create());
+        Step(10);
+        EXPECT_EQ(G->GameState, TGame::Splash);
+        PressKey(key);
+        EXPECT_EQ(G->GameState, TGame::Playing);
+        EXPECT_FALSE(G->ConfirmPanel->Visible) << "the skip key must not also ask to exit";
+    }
+    G.reset();
+    ASSERT_TRUE(Create());
+    Step(382);  // 2 per step: the logo phase lasts 383 steps
+    EXPECT_EQ(G->GameState, TGame::Splash);
+    Step();
+    EXPECT_EQ(G->GameState, TGame::Playing);
+}
+
+TEST_F(GameStates, EscStillHeldAfterTheSplashDoesNotAsk) {
+    ASSERT_TRUE(Create());
+    G->AKeyboard.KeyEvent(kKeyEsc, true);
+    Step(5);
+    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_FALSE(G->ConfirmPanel->Visible);
+    G->AKeyboard.KeyEvent(kKeyEsc, false);
+    Step();
+    PressKey(kKeyEsc);
+    EXPECT_TRUE(G->ConfirmPanel->Visible);
+}
+
+TEST_F(GameStates, SolvedScreen) {
+    StartEasy();
+    G->NewGameParam();
+    G->GameState = TGame::Solved;
+    // The close button asks without leaving the congratulation screen; No goes idle.
+    ClickOn(*G->CloseButton);
+    EXPECT_EQ(G->GameState, TGame::Solved);
+    EXPECT_TRUE(G->ConfirmPanel->Visible);
+    ClickOn(ConfirmButton(1));
+    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_FALSE(G->GameInProgress);
+
+    G->GameState = TGame::Solved;
+    PressKey(kKeyEsc);
+    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_FALSE(G->ConfirmPanel->Visible);
+}
+
+TEST_F(GameStates, StartgameResetsTheGame) {
+    StartEasy();
+    G->ElapsedTime = {1, 2, 3};
+    G->FullBoardWrong = true;
+    G->NumberPadOpen = true;
+    G->Startgame(2);
+    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_TRUE(G->GameInProgress);
+    EXPECT_FALSE(G->FullBoardWrong);
+    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_TRUE(G->SaveButton->Enabled);
+    EXPECT_TRUE(G->PauseButton->Enabled);
+    EXPECT_EQ(G->ElapsedTime.Hours + G->ElapsedTime.Minutes + G->ElapsedTime.Seconds, 0);
+    EXPECT_EQ(G->DifficultyName, "medium");
+    EXPECT_EQ(Played(), std::vector<int>{TGame::SoundClick});
+}
+
+TEST_F(GameStates, DifficultyButtonsGiveTheirGivens) {
+    struct Case {
+        int Button;
+        int Givens;
+        const char* Name;
+    };
+    for (const Case& c : {Case{0, 42, "easy"}, Case{1, 32, "medium"}, Case{2, 25, "hard"}}) {
+        SCOPED_TRACE(c.Name);
+        G.reset();
+        StartToIdle();
+        ClickOn(*G->NewGameButton);
+        ClickOn(DifficultyButton(c.Button));
+        int fixed = 0, conflicts = 0;
+        for (auto& col : G->Board)
+            for (auto& cell : col) {
+                fixed += cell->Fixed;
+                conflicts += cell->Conflict;
+                EXPECT_EQ(cell->Value != 0, cell->Fixed);
+            }
+        EXPECT_EQ(fixed, c.Givens);
+        EXPECT_EQ(conflicts, 0);
+        EXPECT_EQ(G->DifficultyName, c.Name);
+        EXPECT_FALSE(G->DifficultyPanel->Visible);
+        // The button's click and the game's start; no error sound for a fresh puzzle.
+        EXPECT_EQ(Played(), (std::vector<int>{TGame::SoundClick, TGame::SoundClick}));
+    }
+}
+
+TEST_F(GameStates, ClockRunsOnlyWhilePlaying) {
+    StartEasy();
+    struct Case {
+        const char* Name;
+        std::function<void()> Enter;
+        bool Runs;
+    };
+    const Case cases[] = {
+        {"playing", [] {}, true},
+        {"paused", [&] { ClickOn(*G->PauseButton); }, false},
+        {"panel open", [&] { ClickOn(*G->HelpButton); }, false},
+        {"solved", [&] { G->GameState = TGame::Solved; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        G->Startgame(1);
+        c.Enter();
+        G->GameTimerTimer();
+        EXPECT_EQ(G->ElapsedTime.Seconds, c.Runs ? 1 : 0);
+    }
+}
+
+TEST_F(GameStates, ClockText) {
+    StartEasy();
+    struct Case {
+        TGame::TElapsedTime Before;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {{0, 0, 6}, "0:00:07"},
+        {{0, 0, 59}, "0:01:00"},
+        {{0, 59, 59}, "1:00:00"},
+        {{1, 5, 41}, "1:05:42"},
+        {{11, 59, 59}, "12:00:00"},
+        {{255, 59, 59}, "0:00:00"},
+    };
+    for (const Case& c : cases) {
+        G->ElapsedTime = c.Before;
+        G->GameTimerTimer();
+        EXPECT_EQ(G->ElapsedTimeText, c.Text);
+    }
+    // Resetting the counters leaves the text until the next tick.
+    G->Startgame(1);
+    EXPECT_EQ(G->ElapsedTimeText, "0:00:00");
+    G->ElapsedTime = {0, 0, 41};
+    G->Startgame(1);
+    EXPECT_EQ(G->ElapsedTimeText, "0:00:00");
+    G->GameTimerTimer();
+    EXPECT_EQ(G->ElapsedTimeText, "0:00:01");
+}
+
+// The message loop's idle calls on a fake clock: the frame cap sleeps, 60 steps and one
+// clock tick a second.
+TEST_F(GameStates, IdleRunsSixtyStepsAndOneTickASecond) {
+    StartEasy();
+    G->Idle();  // the timer's first frame only sets its start
+    const double start = Clk.T;
+    int steps = 0;
+    for (int i = 0; i < 100; ++i) steps += G->Idle();
+    EXPECT_NEAR(Clk.T - start, 1.0, 1e-6);
+    EXPECT_GT(Clk.Slept, 0.99);
+    EXPECT_GE(steps, 59);
+    EXPECT_LE(steps, 61);
+    Clk.T += 0.02;
+    G->Idle();
+    EXPECT_EQ(G->ElapsedTime.Seconds, 1);
+}
