@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ class RecordingShell : public Shell {
 public:
     std::vector<std::string> Opened;
     std::vector<std::string> Messages;
+    std::function<void(const std::string&)> OnOpen;
     bool Open(const std::string& path) override {
+        if (OnOpen) OnOpen(path);
         Opened.push_back(path);
         return true;
     }
