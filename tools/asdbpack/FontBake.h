@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+// Bakes the Latin-1 glyphs (32..126, 160..255) of a TrueType face at a pixel size into
+// the archive's font record: "LFN1", float32 line height, uint32 glyph count, 18-byte
+// entries (code, 0, int16 atlasX, atlasY, w, h, offX, offY, float32 advance), uint32
+// PNG size and the PNG atlas (white, alpha = coverage). All little-endian.
+bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, std::string* error);

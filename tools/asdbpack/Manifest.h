@@ -1,0 +1,45 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+// The packer's recipe: one entry per archive record, in archive order.
+//
+//   font  <key> <ttf file> <pixel size>
+//   image <key> <pattern w>x<pattern h> [cols=N] [jpeg[=quality]] [name=value ...]
+//     pattern <svg file> [name=value ...]      (belongs to the image above it)
+//   text  <key> <file> [join] [crlf]
+//
+// '#' starts a comment line; a line ending in '\' continues on the next one.
+// Variables of an image line are defaults for all its patterns.
+
+using Vars = std::map<std::string, std::string>;
+
+struct PatternSpec {
+    std::string Svg;
+    Vars Values;
+};
+
+struct ManifestEntry {
+    enum class Kind { Font, Image, Text } Type = Kind::Text;
+    std::string Key;
+    int Line = 0;  // for messages
+
+    // font
+    std::string FontFile;
+    int PixelSize = 0;
+
+    // image
+    int PatternW = 0, PatternH = 0, Cols = 0;  // Cols 0: all patterns in one row
+    int JpegQuality = 0;                        // 0: PNG
+    Vars Defaults;
+    std::vector<PatternSpec> Patterns;
+
+    // text
+    std::string TextFile;
+    bool Join = false;  // every run of white space becomes one blank
+    bool Crlf = false;  // every line ends with CR LF
+};
+
+// False with a message ("manifest:12: ...") on the first error.
+bool ParseManifest(const std::string& text, std::vector<ManifestEntry>* out, std::string* error);
