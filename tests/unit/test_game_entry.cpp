@@ -1,0 +1,137 @@
+// Number entry through the pad: conflict marks, the sounds and their order, "Wrong!"
+// on a full wrong board, and a win played from the generator's solution.
+#include "test_game_fixture.h"
+
+namespace {
+constexpr int kClick = TGame::SoundClick, kApplause = TGame::SoundApplause, kWrong = TGame::SoundWrong;
+using Sounds = std::vector<int>;
+}  // namespace
+
+class GameEntry : public GameFixture {
+protected:
+    // Opens the pad on a cell and clicks one of its buttons; the sounds of the entry.
+    Sounds Enter(int c, int r, int n) {
+        Played().clear();
+        ClickCell(c, r);
+        EXPECT_TRUE(G->NumberPadOpen) << "pad on " << c << "," << r;
+        ClickOn(*G->NumberButtons[n]);
+        EXPECT_FALSE(G->NumberPadOpen);
+        return Played();
+    }
+    // An inner empty cell and a given digit of its row.
+    bool FindRowRepeat(int& c, int& r, int& value, int& fixedCol) const {
+        for (c = 1; c < 8; ++c)
+            for (r = 1; r < 8; ++r) {
+                if (G->Board[c][r]->Fixed) continue;
+                for (fixedCol = 0; fixedCol < 9; ++fixedCol)
+                    if (G->Board[fixedCol][r]->Fixed) {
+                        value = G->Board[fixedCol][r]->Value;
+                        return true;
+                    }
+            }
+        return false;
+    }
+    int ConflictCount() const {
+        int n = 0;
+        for (auto& col : G->Board)
+            for (auto& cell : col) n += cell->Conflict;
+        return n;
+    }
+};
+
+TEST_F(GameEntry, ConflictMarksAndSoundOrder) {
+    StartEasy();
+    int c, r, v, fc;
+    ASSERT_TRUE(FindRowRepeat(c, r, v, fc));
+    // Another empty cell that shares no row, column or box with (c, r).
+    int c2 = -1, r2 = -1;
+    for (int cc = 1; cc < 8 && c2 < 0; ++cc)
+        for (int rr = 1; rr < 8 && c2 < 0; ++rr)
+            if (cc != c && rr != r && (cc / 3 != c / 3 || rr / 3 != r / 3) && !G->Board[cc][rr]->Fixed &&
+                G->Board[cc][rr]->Value == 0)
+                c2 = cc, r2 = rr;
+    ASSERT_GE(c2, 0);
+
+    // A digit repeating a given one marks both cells: the click, then the error.
+    EXPECT_EQ(Enter(c, r, v), (Sounds{kClick, kWrong}));
+    EXPECT_TRUE(G->Board[c][r]->Conflict);
+    EXPECT_TRUE(G->Board[fc][r]->Conflict);
+    EXPECT_GE(ConflictCount(), 2);  // the digit may repeat in the column or box too
+    EXPECT_EQ(G->Board[c][r]->Sprite.Pattern, v);
+
+    // The error sound reports the whole board: a blank entry elsewhere plays it again.
+    EXPECT_EQ(Enter(c2, r2, 0), (Sounds{kClick, kWrong}));
+
+    // Removing the repeat clears both marks and the error sound.
+    EXPECT_EQ(Enter(c, r, 0), (Sounds{kClick}));
+    EXPECT_EQ(ConflictCount(), 0);
+    EXPECT_EQ(G->Board[c][r]->Value, 0);
+
+    // A right press clears a player cell without a click of its own.
+    Enter(c, r, v);
+    Played().clear();
+    RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
+    EXPECT_EQ(G->Board[c][r]->Value, 0);
+    EXPECT_EQ(ConflictCount(), 0);
+    EXPECT_EQ(Played(), Sounds{});
+}
+
+TEST_F(GameEntry, BlankOnAnEmptyCellOnlyClicks) {
+    StartEasy();
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    EXPECT_EQ(Enter(c, r, 0), (Sounds{kClick}));
+    EXPECT_EQ(G->Board[c][r]->Value, 0);
+    EXPECT_FALSE(G->FullBoardWrong);
+}
+
+TEST_F(GameEntry, FullWrongBoardThenWin) {
+    StartEasy();
+    int lc, lr;
+    ASSERT_TRUE(FindInnerEmptyCell(lc, lr));
+    // Every other empty cell gets its solution digit.
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (!G->Board[c][r]->Fixed && !(c == lc && r == lr)) {
+                G->SelectedCol = c;
+                G->SelectedRow = r;
+                G->SetNumber(Solution(c, r));
+            }
+    EXPECT_FALSE(G->FullBoardWrong);
+    EXPECT_EQ(ConflictCount(), 0);
+    const int right = Solution(lc, lr);
+    const int wrong = right % 9 + 1;
+
+    EXPECT_EQ(Enter(lc, lr, wrong), (Sounds{kClick, kWrong}));
+    EXPECT_TRUE(G->FullBoardWrong);
+    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_EQ(Enter(lc, lr, wrong), (Sounds{kClick, kWrong}));
+    EXPECT_TRUE(G->FullBoardWrong) << "a second wrong full board keeps it";
+    Enter(lc, lr, 0);
+    EXPECT_FALSE(G->FullBoardWrong) << "the blank button clears it";
+
+    // The winning digit: theme 0 comes back whatever was in force, the board empties.
+    G->ApplyTheme(6);
+    G->ElapsedTime = {0, 3, 4};
+    G->GameTimerTimer();
+    EXPECT_EQ(Enter(lc, lr, right), (Sounds{kClick, kApplause}));
+    EXPECT_EQ(G->GameState, TGame::Solved);
+    EXPECT_FALSE(G->FullBoardWrong);
+    EXPECT_FALSE(G->GameInProgress);
+    EXPECT_FALSE(G->SaveButton->Enabled);
+    EXPECT_FALSE(G->PauseButton->Enabled);
+    EXPECT_EQ(G->BackgroundKey, "bg1.image");
+    EXPECT_EQ(G->ElapsedTimeText, "0:03:05");
+    for (auto& col : G->Board)
+        for (auto& cell : col) {
+            EXPECT_EQ(cell->Value, 0);
+            EXPECT_FALSE(cell->Fixed);
+            EXPECT_EQ(cell->Sprite.Tint, Color4All(RGBA(0, 100, 225, 255)));
+        }
+    // The time stands still on the congratulation screen; Esc leads to the idle screen.
+    G->GameTimerTimer();
+    EXPECT_EQ(G->ElapsedTimeText, "0:03:05");
+    PressKey(kKeyEsc);
+    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_FALSE(G->GameInProgress);
+}

@@ -1,0 +1,242 @@
+// The form's input events: the pad on the board, right-click clear, board edges, presses
+// on a hidden board, the drag strip, Alt+Enter, typed characters and the theme swatches.
+#include "test_game_fixture.h"
+
+class GameInput : public GameFixture {
+protected:
+    // A press and release straight through the events, no frame in between.
+    void Press(int button, int x, int y) {
+        G->MouseMove(0, x, y);
+        G->MouseDown(button, button == kButtonLeft ? kShiftLeft : kShiftRight, x, y);
+        G->MouseMove(0, x, y);
+    }
+    bool FindFixedCell(int& c, int& r) const {
+        for (c = 1; c < 8; ++c)
+            for (r = 1; r < 8; ++r)
+                if (G->Board[c][r]->Fixed) return true;
+        return false;
+    }
+    // Puts a player digit into an inner empty cell.
+    void FillInnerCell(int& c, int& r, int value) {
+        ASSERT_TRUE(FindInnerEmptyCell(c, r));
+        G->SelectedCol = c;
+        G->SelectedRow = r;
+        G->SetNumber(value);
+    }
+};
+
+TEST_F(GameInput, PadOpensAsARingAroundAPlayerCell) {
+    StartEasy();
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    ClickCell(c, r);
+    ASSERT_TRUE(G->NumberPadOpen);
+    EXPECT_EQ(G->SelectedCol, c);
+    EXPECT_EQ(G->SelectedRow, r);
+    const int X = 170 + 50 * c, Y = 75 + 50 * r;
+    const int ring[10][2] = {{X - 45, Y + 9}, {X - 45, Y - 30}, {X - 8, Y - 30}, {X + 28, Y - 30},
+                             {X + 65, Y - 30}, {X + 65, Y + 9},  {X + 65, Y + 48}, {X + 28, Y + 48},
+                             {X - 8, Y + 48},  {X - 45, Y + 48}};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(G->NumberButtons[i]->X, ring[i][0]) << i;
+        EXPECT_EQ(G->NumberButtons[i]->Y, ring[i][1]) << i;
+    }
+
+    // A press off the pad closes it and selects nothing; the next press opens again.
+    int c2, r2;
+    ASSERT_TRUE(FindFixedCell(c2, r2));
+    ClickCell(c2, r2);
+    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_EQ(G->SelectedCol, c);
+    ClickCell(c2, r2);  // a given digit: the selection moves, no pad
+    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_EQ(G->SelectedCol, c2);
+    EXPECT_EQ(G->SelectedRow, r2);
+}
+
+TEST_F(GameInput, RightPressClearsOnlyPlayerCells) {
+    StartEasy();
+    int c, r, fc, fr;
+    FillInnerCell(c, r, 5);
+    ASSERT_TRUE(FindFixedCell(fc, fr));
+    const int given = G->Board[fc][fr]->Value;
+
+    // With the pad open a right press changes nothing.
+    int e, f;
+    ASSERT_TRUE(FindInnerEmptyCell(e, f));
+    ClickCell(e, f);
+    ASSERT_TRUE(G->NumberPadOpen);
+    RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
+    EXPECT_EQ(G->Board[c][r]->Value, 5);
+    EXPECT_TRUE(G->NumberPadOpen);
+    G->NumberPadOpen = false;
+
+    RightClick(170 + 50 * fc + 25, 75 + 50 * fr + 25);
+    EXPECT_EQ(G->Board[fc][fr]->Value, given);
+    RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
+    EXPECT_EQ(G->Board[c][r]->Value, 0);
+    EXPECT_EQ(G->Board[c][r]->Sprite.Pattern, 0);
+}
+
+TEST_F(GameInput, BoardEdges) {
+    StartEasy();
+    struct Case {
+        int X, Y;
+        bool OnBoard;
+        int Col, Row;
+    };
+    const Case cases[] = {
+        {170, 75, true, 0, 0},   {219, 124, true, 0, 0}, {220, 75, true, 1, 0}, {619, 524, true, 8, 8},
+        {620, 524, false, 0, 0}, {619, 525, false, 0, 0}, {169, 300, false, 0, 0}, {300, 74, false, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.X << "," << k.Y);
+        G->NumberPadOpen = false;
+        G->SelectedCol = G->SelectedRow = 4;
+        G->MouseDown(kButtonLeft, kShiftLeft, k.X, k.Y);
+        G->MouseMove(0, k.X, k.Y);
+        EXPECT_EQ(G->SelectedCol, k.OnBoard ? k.Col : 4);
+        EXPECT_EQ(G->SelectedRow, k.OnBoard ? k.Row : 4);
+        EXPECT_EQ(G->NumberPadOpen, k.OnBoard && !G->Board[k.Col][k.Row]->Fixed);
+    }
+}
+
+// Presses act on the board only while it is shown.
+TEST_F(GameInput, HiddenBoardIgnoresPresses) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Hide;
+    };
+    const Case cases[] = {
+        {"pause screen", [&] { ClickOn(*G->PauseButton); }},
+        {"help panel", [&] { ClickOn(*G->HelpButton); }},
+        {"exit question", [&] { PressKey(kKeyEsc); }},
+        {"after a win", [&] { G->GameInProgress = false; G->GameState = TGame::Solved; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        G.reset();
+        StartEasy();
+        int c, r, e, f;
+        FillInnerCell(c, r, 7);
+        ASSERT_TRUE(FindInnerEmptyCell(e, f));
+        k.Hide();
+        Press(kButtonLeft, 170 + 50 * e + 25, 75 + 50 * f + 25);
+        Press(kButtonRight, 170 + 50 * c + 25, 75 + 50 * r + 25);
+        Step();
+        EXPECT_FALSE(G->NumberPadOpen);
+        EXPECT_EQ(G->Board[c][r]->Value, 7);
+        // The pointer state is kept all the same.
+        EXPECT_EQ(G->DragStartX, 170 + 50 * c + 25);
+    }
+    G.reset();
+    StartToIdle();  // before the first game
+    Press(kButtonLeft, 400, 300);
+    EXPECT_FALSE(G->NumberPadOpen);
+}
+
+TEST_F(GameInput, DragStripAndPointerState) {
+    StartToIdle();
+    for (auto [y, drag] : {std::pair{0, false}, {1, true}, {21, true}, {22, false}}) {
+        G->MouseDown(kButtonLeft, kShiftLeft, 300, y);
+        EXPECT_EQ(G->WindowDragActive, drag) << y;
+        EXPECT_TRUE(G->LeftButtonDown);
+        G->MouseMove(kShiftLeft, 320, y + 5);
+        EXPECT_EQ(G->MouseX, 320);
+        EXPECT_TRUE(G->LeftButtonDown);
+        G->MouseMove(0, 320, y + 5);
+        EXPECT_FALSE(G->LeftButtonDown);
+        EXPECT_EQ(G->WindowDragActive, drag) << "kept until the next press";
+    }
+    int key = 13;
+    G->KeyDown(key, kShiftAlt);
+    ASSERT_FALSE(G->ADevice.Windowed());
+    G->MouseDown(kButtonLeft, kShiftLeft, 300, 5);
+    EXPECT_FALSE(G->WindowDragActive) << "no drag in full-screen";
+}
+
+TEST_F(GameInput, AltEnterTogglesFullScreen) {
+    StartToIdle();
+    int key = 13;
+    G->KeyDown(key, 0);
+    EXPECT_TRUE(G->ADevice.Windowed());
+    G->KeyDown(key, kShiftAlt);
+    EXPECT_FALSE(G->ADevice.Windowed());
+    G->KeyDown(key, kShiftAlt);
+    EXPECT_TRUE(G->ADevice.Windowed());
+    key = 'a';
+    G->KeyDown(key, kShiftAlt);
+    EXPECT_TRUE(G->ADevice.Windowed());
+}
+
+TEST_F(GameInput, TypedCharacters) {
+    StartToIdle();
+    for (char dropped : {'"', '*', '.', '/', ':', '<', '>', '?', '\\', '~'}) {
+        G->CharPending = false;
+        char k = dropped;
+        G->KeyPress(k);
+        EXPECT_EQ(k, 0) << dropped;
+        EXPECT_FALSE(G->CharPending) << dropped;
+    }
+    for (char kept : {'a', 'Z', '5', ' ', '\b', '\r', '\xE9', '-'}) {
+        char k = kept;
+        G->KeyPress(k);
+        EXPECT_EQ(k, kept);
+        EXPECT_EQ(G->TypedChar, kept);
+        EXPECT_TRUE(G->CharPending);
+    }
+}
+
+TEST_F(GameInput, SwatchHoverAppliesItsTheme) {
+    StartEasy();
+    int c, r, fc, fr;
+    FillInnerCell(c, r, 3);
+    ASSERT_TRUE(FindFixedCell(fc, fr));
+    const TLumSprite& s8 = *G->StyleSwatches[8];
+
+    // Seen by a process step, then a move: theme 8.
+    MoveTo(CenterX(s8), CenterY(s8));
+    EXPECT_EQ(G->BackgroundKey, "bg1.image");
+    MoveTo(CenterX(s8) + 1, CenterY(s8));
+    EXPECT_EQ(G->BackgroundKey, "bg9.image");
+    EXPECT_EQ(G->Board[c][r]->Sprite.Tint, Color4All(RGBA(230, 255, 0, 255)));
+    EXPECT_EQ(G->Board[fc][fr]->Sprite.Tint, Color4All(RGBA(50, 50, 50, 255)));
+    EXPECT_EQ(G->SayingTextBox->Color, RGBA(250, 230, 50, 255));
+
+    // Swatches crossed between two steps are not applied; the theme stays off the strip.
+    const TLumSprite& s3 = *G->StyleSwatches[3];
+    const TLumSprite& s5 = *G->StyleSwatches[5];
+    G->MouseMove(0, CenterX(s3), CenterY(s3));
+    G->MouseMove(0, CenterX(s5), CenterY(s5));
+    EXPECT_EQ(G->BackgroundKey, "bg9.image");
+    Step();
+    MoveTo(400, 300);
+    EXPECT_EQ(G->BackgroundKey, "bg6.image");
+    MoveTo(410, 300);
+    EXPECT_EQ(G->BackgroundKey, "bg6.image");
+    EXPECT_EQ(G->GridColor, RGBA(100, 0, 0, 0));
+    EXPECT_EQ(G->HighlightColor, RGBA(0, 100, 200, 150));
+
+    // The pause screen takes hovers too; the congratulation screen does not.
+    ClickOn(*G->PauseButton);
+    const TLumSprite& s2 = *G->StyleSwatches[2];
+    MoveTo(CenterX(s2), CenterY(s2));
+    MoveTo(CenterX(s2) + 1, CenterY(s2));
+    EXPECT_EQ(G->BackgroundKey, "bg3.image");
+    EXPECT_EQ(G->SayingTextBox->Color, RGBA(100, 100, 255, 255));
+    MoveTo(400, 300);
+    G->GameState = TGame::Solved;
+    const TLumSprite& s4 = *G->StyleSwatches[4];
+    MoveTo(CenterX(s4), CenterY(s4));
+    MoveTo(CenterX(s4) + 1, CenterY(s4));
+    EXPECT_EQ(G->BackgroundKey, "bg3.image");
+}
+
+TEST_F(GameInput, ApplyThemeIgnoresBadIndexes) {
+    StartToIdle();
+    G->ApplyTheme(4);
+    for (int bad : {-1, 9, 100}) {
+        G->ApplyTheme(bad);
+        EXPECT_EQ(G->BackgroundKey, "bg5.image");
+    }
+}
