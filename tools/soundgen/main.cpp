@@ -106,7 +106,7 @@ Samples Wrong() {
         }
     }
     FadeEnds(s, 0.002, 0.01);
-    Normalise(s, 0.42);
+    Normalise(s, 0.36);
     return s;
 }
 
@@ -153,8 +153,11 @@ Samples Applause() {
         if (t > 1.6) env *= std::max(0.0, 1 - (t - 1.6) / (length - 1.6));
         s[i] *= env;
     }
+    // Gentle saturation lifts the body of the applause without letting single claps poke out.
+    Normalise(s, 1.0);
+    for (double& v : s) v = std::tanh(2.2 * v);
     FadeEnds(s, 0.002, 0.05);
-    Normalise(s, 0.6);
+    Normalise(s, 0.8);
     return s;
 }
 
