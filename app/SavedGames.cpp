@@ -1,12 +1,50 @@
 // Saved games and the save/load panel.
-#include <sstream>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "platform/Files.h"
-#include "sudoku/Rules.h"
+#include "sudoku/SaveFormat.h"
 
 namespace {
-std::string SavePath(const std::string& name) { return "Saves/" + Files::Latin1ToUtf8(name) + ".sud"; }
+
+constexpr const char* kSaveFolder = "Saves";
+
+// The one place a game's name becomes a path; empty for a name no file can have.
+std::string SavePath(const std::string& name) {
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return {};
+    return std::string(kSaveFolder) + "/" + Files::Latin1ToUtf8(name) + ".sud";
+}
+
+// Latin-1 letters folded to lower case, for the list's order.
+unsigned char Folded(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<unsigned char>(c + 32);
+    return c;
+}
+
+// Case ignored; names equal but for case keep a fixed order among themselves.
+bool NameBefore(const std::string& a, const std::string& b) {
+    const auto less = [](char x, char y) {
+        return Folded(static_cast<unsigned char>(x)) < Folded(static_cast<unsigned char>(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less)) return false;
+    return a < b;
+}
+
+// Every entry of the folder but "Thumbs.db", its name less its last four characters.
+std::vector<std::string> SavedGameRows() {
+    std::vector<std::string> rows;
+    for (const std::string& entry : Files::FolderEntries(kSaveFolder)) {
+        if (entry == "." || entry == ".." || entry == "Thumbs.db") continue;
+        const std::string name = Files::Utf8ToLatin1(entry);
+        rows.push_back(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+    }
+    std::sort(rows.begin(), rows.end(), NameBefore);
+    return rows;
+}
+
 }  // namespace
 
 void TGame::LoadClick(TLumObject*) {
@@ -29,11 +67,7 @@ void TGame::OpenSaveLoad() {
     CloseAllPanels();
     TLumListBox& list = *SaveLoadPanel->ListBoxes[0];
     list.Clear();
-    for (const std::string& entry : Files::FolderEntries("Saves")) {
-        if (entry == "Thumbs.db") continue;
-        const std::string name = Files::Utf8ToLatin1(entry);
-        list.AddItem(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
-    }
+    for (const std::string& row : SavedGameRows()) list.AddItem(row);
     SaveLoadPanel->Visible = true;
     if (GameInProgress) GameState = Paused;
     PauseButton->Enabled = false;
@@ -55,8 +89,8 @@ void TGame::SelToLoad(TLumObject*) {
 
 void TGame::LoadSave(TLumObject*) {
     NumberPadOpen = false;
-    const std::string& mode = SaveLoadPanel->Buttons[1]->Caption;
-    const std::string name = SaveLoadPanel->EditBoxes[0]->Text;
+    const std::string mode = SaveLoadPanel->Buttons[1]->Caption;
+    const std::string name = SaveLoadPanel->EditBoxes[0]->Text;  // as typed, not trimmed
     if (mode == "Load")
         LoadGameFile(name);
     else if (mode == "Save")
@@ -66,7 +100,10 @@ void TGame::LoadSave(TLumObject*) {
 
 void TGame::SaveGameFile(const std::string& name) {
     const std::string path = SavePath(name);
-    if (Files::FileExists(path) && !OverwriteConfirmed) {
+    std::string error;
+    if (path.empty()) {
+        error = "a name cannot hold \"/\"";
+    } else if (Files::FileExists(path) && !OverwriteConfirmed) {
         PendingSaveName = name;
         ConfirmKind = ConfirmOverwrite;
         ConfirmPanel->Texts[0]->Text = "Rewrite file?";
@@ -75,24 +112,30 @@ void TGame::SaveGameFile(const std::string& name) {
         GameState = Paused;
         PauseButton->Enabled = false;
         return;
-    }
-    std::string text;
-    for (int pass = 0; pass < 2; ++pass)
-        for (int r = 0; r < 9; ++r) {
-            for (int c = 0; c < 9; ++c) {
-                if (c) text += ' ';
-                const TCell& cell = *Board[c][r];
-                text += pass == 0 ? std::to_string(cell.Value) : (cell.Fixed ? "-1" : "0");
+    } else {
+        TSavedGame game;
+        for (std::size_t c = 0; c < 9; ++c)
+            for (std::size_t r = 0; r < 9; ++r) {
+                game.Value[c][r] = Board[c][r]->Value;
+                game.Fixed[c][r] = Board[c][r]->Fixed;
             }
-            text += "\r\n";
-        }
-    text += std::to_string(ElapsedTime.Hours) + ' ' + std::to_string(ElapsedTime.Minutes) + ' ' +
-            std::to_string(ElapsedTime.Seconds) + "\r\n" + DifficultyName + "\r\n";
-    std::string error;
-    const bool written = Files::WriteFileAtomic(path, text, &error);
+        game.Hours = ElapsedTime.Hours;
+        game.Minutes = ElapsedTime.Minutes;
+        game.Seconds = ElapsedTime.Seconds;
+        game.DifficultyName = DifficultyName;
+        // Written beside the old file and renamed over it: a failed save keeps the old one.
+        if (Files::WriteFileAtomic(path, FormatSavedGame(game), &error)) error.clear();
+        else if (error.empty()) error = "write error";
+    }
     OverwriteConfirmed = false;
-    if (!written) {
-        GameShell->Message(AppTitle, error);
+
+    if (!error.empty()) {
+        GameShell->Message(AppTitle, "Could not save " + name + ": " + error);
+        // After a Yes the question goes away; the player is back at the panel to try another name.
+        if (ConfirmPanel->Visible) {
+            ConfirmPanel->Visible = false;
+            SaveLoadPanel->Visible = true;
+        }
         return;
     }
     SaveLoadPanel->Visible = false;
@@ -104,32 +147,28 @@ void TGame::SaveGameFile(const std::string& name) {
 
 void TGame::LoadGameFile(const std::string& name) {
     const std::string path = SavePath(name);
-    if (!Files::FileExists(path)) return;
+    if (path.empty() || !Files::FileExists(path)) return;
+
+    // The whole file is checked before anything of the game changes.
     std::string data, error;
-    if (!Files::ReadFile(path, data, &error)) {
-        GameShell->Message(AppTitle, error);
+    TSavedGame game;
+    if (!Files::ReadFile(path, data, &error) || !ParseSavedGame(data, game, error)) {
+        GameShell->Message(AppTitle, "Could not load " + name + ": " + error);
         return;
     }
-    std::istringstream in(data);
-    const auto next = [&in] {
-        int v = 0;
-        if (!(in >> v)) v = 0;
-        return v;
-    };
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) Board[c][r]->Value = next();
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c) {
-            const int f = next();
-            if (f == -1 || f == 0) Board[c][r]->SetFixed(f == -1);
-            Board[c][r]->ShowValue();
+
+    for (std::size_t c = 0; c < 9; ++c)
+        for (std::size_t r = 0; r < 9; ++r) {
+            TCell& cell = *Board[c][r];
+            cell.Value = game.Value[c][r];
+            cell.SetFixed(game.Fixed[c][r]);
+            cell.ShowValue();
         }
-    ElapsedTime.Hours = static_cast<std::uint8_t>(next());
-    ElapsedTime.Minutes = static_cast<std::uint8_t>(next());
-    ElapsedTime.Seconds = static_cast<std::uint8_t>(next());
-    in >> std::ws;
-    std::getline(in, DifficultyName);
-    if (!DifficultyName.empty() && DifficultyName.back() == '\r') DifficultyName.pop_back();
+    ElapsedTime.Hours = game.Hours;
+    ElapsedTime.Minutes = game.Minutes;
+    ElapsedTime.Seconds = game.Seconds;
+    DifficultyName = game.DifficultyName;
+
     SaveLoadPanel->Visible = false;
     EnterPlaying();
     GameInProgress = true;

@@ -1,0 +1,164 @@
+#include "sudoku/SaveFormat.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr std::size_t kMaxNumberChars = 32;
+
+// Walks the text number by number, counting lines (LF, CR LF or a lone CR each end one).
+class NumberReader {
+public:
+    explicit NumberReader(std::string_view text) : Text(text) {}
+
+    // The next number; false with `error` set when there is none or it is no integer.
+    // `token` keeps its text for messages, `line` the line it stands on.
+    bool Next(long long& value, std::string& token, int& line, std::string& error) {
+        while (Pos < Text.size() && Blank(Text[Pos])) Step();
+        if (Pos == Text.size()) {
+            error = Ended();
+            return false;
+        }
+        line = Line;
+        const std::size_t start = Pos;
+        while (Pos < Text.size() && !Blank(Text[Pos])) ++Pos;
+        token.assign(Text.substr(start, Pos - start));
+        if (token.size() > kMaxNumberChars) {
+            error = At(line) + "'" + token.substr(0, kMaxNumberChars) + "...' is too long for a number";
+            return false;
+        }
+        if (!ToInteger(token, value)) {
+            error = At(line) + "'" + token + "' is not a number";
+            return false;
+        }
+        return true;
+    }
+
+    // Skips the rest of the current line and its line end.
+    void SkipLine() {
+        while (Pos < Text.size()) {
+            const int before = Line;
+            Step();
+            if (Line != before) return;
+        }
+    }
+
+    // The rest of the current line without its line end; empty at the end of the text.
+    std::string RestOfLine() {
+        const std::size_t start = Pos;
+        while (Pos < Text.size() && Text[Pos] != '\r' && Text[Pos] != '\n') ++Pos;
+        return std::string(Text.substr(start, Pos - start));
+    }
+
+    static std::string At(int line) { return "line " + std::to_string(line) + ": "; }
+
+private:
+    static bool Blank(char c) { return static_cast<unsigned char>(c) < 33; }
+
+    void Step() {
+        const char c = Text[Pos++];
+        if (c == '\n' || (c == '\r' && (Pos == Text.size() || Text[Pos] != '\n'))) ++Line;
+    }
+
+    std::string Ended() const {
+        bool anything = false;
+        for (char c : Text) anything = anything || !Blank(c);
+        if (!anything) return "the file is empty";
+        const bool lineEnded = Text.back() == '\n' || Text.back() == '\r';
+        return "the file ends after line " + std::to_string(lineEnded ? Line - 1 : Line);
+    }
+
+    // Decimal with an optional sign; saturates far beyond any value the checks accept.
+    static bool ToInteger(const std::string& s, long long& value) {
+        std::size_t i = 0;
+        bool negative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+        if (i == s.size()) return false;
+        long long v = 0;
+        for (; i < s.size(); ++i) {
+            if (s[i] < '0' || s[i] > '9') return false;
+            if (v < 1'000'000'000'000LL) v = v * 10 + (s[i] - '0');
+        }
+        value = negative ? -v : v;
+        return true;
+    }
+
+    std::string_view Text;
+    std::size_t Pos = 0;
+    int Line = 1;
+};
+
+}  // namespace
+
+std::string FormatSavedGame(const TSavedGame& game) {
+    std::string out;
+    out.reserve(512);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t r = 0; r < 9; ++r) {
+            for (std::size_t c = 0; c < 9; ++c) {
+                if (c) out += ' ';
+                out += pass == 0 ? std::to_string(game.Value[c][r]) : (game.Fixed[c][r] ? "-1" : "0");
+            }
+            out += "\r\n";
+        }
+    }
+    out += std::to_string(game.Hours) + ' ' + std::to_string(game.Minutes) + ' ' +
+           std::to_string(game.Seconds) + "\r\n";
+    out += game.DifficultyName + "\r\n";
+    return out;
+}
+
+bool ParseSavedGame(std::string_view text, TSavedGame& game, std::string& error) {
+    NumberReader in(text);
+    TSavedGame g;
+    long long v = 0;
+    std::string token;
+    int line = 0;
+
+    for (std::size_t r = 0; r < 9; ++r) {
+        for (std::size_t c = 0; c < 9; ++c) {
+            if (!in.Next(v, token, line, error)) return false;
+            if (v < 0 || v > 9) {
+                error = NumberReader::At(line) + "value " + token + " is outside 0 to 9";
+                return false;
+            }
+            g.Value[c][r] = static_cast<int>(v);
+        }
+        in.SkipLine();
+    }
+    for (std::size_t r = 0; r < 9; ++r) {
+        for (std::size_t c = 0; c < 9; ++c) {
+            if (!in.Next(v, token, line, error)) return false;
+            if (v != -1 && v != 0) {
+                error = NumberReader::At(line) + "flag " + token + " is neither -1 nor 0";
+                return false;
+            }
+            g.Fixed[c][r] = v == -1;
+            if (g.Fixed[c][r] && g.Value[c][r] == 0) {
+                error = NumberReader::At(line) + "the given cell in column " + std::to_string(c + 1) +
+                        " of row " + std::to_string(r + 1) + " holds no digit";
+                return false;
+            }
+        }
+        in.SkipLine();
+    }
+    struct TimePart {
+        const char* Name;
+        long long Max;
+        std::uint8_t* Field;
+    };
+    const TimePart parts[] = {{"hours", 255, &g.Hours}, {"minutes", 59, &g.Minutes}, {"seconds", 59, &g.Seconds}};
+    for (const TimePart& p : parts) {
+        if (!in.Next(v, token, line, error)) return false;
+        if (v < 0 || v > p.Max) {
+            error = NumberReader::At(line) + p.Name + " " + token + " outside 0 to " + std::to_string(p.Max);
+            return false;
+        }
+        *p.Field = static_cast<std::uint8_t>(v);
+    }
+    in.SkipLine();
+    g.DifficultyName = in.RestOfLine();
+
+    game = std::move(g);
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A saved game as its file holds it. Value and Fixed are [column][row], like the board.
+struct TSavedGame {
+    std::array<std::array<int, 9>, 9> Value{};
+    std::array<std::array<bool, 9>, 9> Fixed{};
+    std::uint8_t Hours = 0, Minutes = 0, Seconds = 0;
+    std::string DifficultyName;
+
+    bool operator==(const TSavedGame&) const = default;
+};
+
+// The 20 lines of a saved-game file, each ended by CR LF: nine rows of values, nine
+// rows of "-1"/"0" flags, "hours minutes seconds", the difficulty name.
+std::string FormatSavedGame(const TSavedGame& game);
+
+// Reads a whole saved-game file, all or nothing. Lines may end in CR LF, LF or CR. A
+// number may be preceded by any run of blanks and line ends, so a row may run over
+// lines; whatever follows the ninth number of a row on its line is skipped. Every
+// value must be 0..9, every flag -1 or 0, every given cell must hold a digit, hours
+// 0..255, minutes and seconds 0..59; all 165 numbers must be there, only the
+// difficulty line may be missing (empty name). On failure `game` is untouched and
+// `error` says where and what, e.g. "line 3: 'x' is not a number".
+bool ParseSavedGame(std::string_view text, TSavedGame& game, std::string& error);

@@ -1,0 +1,166 @@
+// The saved-game file: its exact layout, what the reader tolerates and what it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sudoku/SaveFormat.h"
+
+namespace {
+
+// Nine lines of nine numbers each, joined with `eol`.
+std::string Rows(const std::string& row, const std::string& eol = "\r\n") {
+    std::string s;
+    for (int i = 0; i < 9; ++i) s += row + eol;
+    return s;
+}
+
+// A valid file: given 5s in the first column, the rest empty.
+std::string ValidFile(const std::string& eol = "\r\n") {
+    return Rows("5 0 0 0 0 0 0 0 0", eol) + Rows("-1 0 0 0 0 0 0 0 0", eol) + "0 12 5" + eol + "easy" + eol;
+}
+
+TSavedGame Sentinel() {
+    TSavedGame g;
+    g.Value[4][4] = 7;
+    g.DifficultyName = "untouched";
+    return g;
+}
+
+TEST(SaveFormat, WritesTheTwentyLineLayout) {
+    TSavedGame g;
+    g.Value[1][0] = 3;
+    g.Fixed[1][0] = true;
+    g.Value[4][0] = 7;
+    g.Value[8][8] = 9;
+    g.Fixed[8][8] = true;
+    g.Minutes = 12;
+    g.Seconds = 5;
+    g.DifficultyName = "medium";
+
+    const std::string zeros = "0 0 0 0 0 0 0 0 0\r\n";
+    std::string want = "0 3 0 0 7 0 0 0 0\r\n";
+    for (int i = 0; i < 7; ++i) want += zeros;
+    want += "0 0 0 0 0 0 0 0 9\r\n";
+    want += "0 -1 0 0 0 0 0 0 0\r\n";
+    for (int i = 0; i < 7; ++i) want += zeros;
+    want += "0 0 0 0 0 0 0 0 -1\r\n";
+    want += "0 12 5\r\nmedium\r\n";
+    EXPECT_EQ(FormatSavedGame(g), want);
+
+    g.DifficultyName.clear();
+    g.Hours = 255;
+    const std::string tail = "255 12 5\r\n\r\n";
+    const std::string text = FormatSavedGame(g);
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST(SaveFormat, RoundTripsEveryField) {
+    TSavedGame g;
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            g.Value[c][r] = (c * 3 + r) % 10;
+            g.Fixed[c][r] = g.Value[c][r] != 0 && (c + r) % 2 == 0;
+        }
+    g.Hours = 200;
+    g.Minutes = 59;
+    g.Seconds = 1;
+    g.DifficultyName = "hard";
+    TSavedGame back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedGame(FormatSavedGame(g), back, error)) << error;
+    EXPECT_EQ(back, g);
+}
+
+TEST(SaveFormat, ReadsWhatTheRulesAllow) {
+    struct Case {
+        const char* Name;
+        std::string Text;
+        int FirstValueOfRow1;  // Value[0][1]
+        std::string Difficulty;
+    };
+    const std::string board = Rows("5 0 0 0 0 0 0 0 0") + Rows("-1 0 0 0 0 0 0 0 0");
+    const std::vector<Case> cases = {
+        {"LF line ends", ValidFile("\n"), 5, "easy"},
+        {"CR line ends", ValidFile("\r"), 5, "easy"},
+        {"missing last line", board + "0 12 5\r\n", 5, ""},
+        {"time without line end", board + "0 12 5", 5, ""},
+        {"last line without line end", board + "0 12 5\r\nhard", 5, "hard"},
+        {"tenth number ignored", "5 0 0 0 0 0 0 0 0 8\r\n4 0 0 0 0 0 0 0 0\r\n" + Rows("5 0 0 0 0 0 0 0 0").substr(38) +
+                                     Rows("-1 0 0 0 0 0 0 0 0") + "0 12 5\r\neasy\r\n",
+         4, "easy"},
+        {"row over two lines", "5 0 0 0\r\n0 0 0 0 0\r\n6 0 0 0 0 0 0 0 0\r\n" + Rows("5 0 0 0 0 0 0 0 0").substr(38) +
+                                   Rows("-1 0 0 0 0 0 0 0 0") + "0 12 5\r\neasy\r\n",
+         6, "easy"},
+        {"signs, tabs and leading zeros", "+5\t0 0 0 0 0 0 0 -0\r\n" + Rows("5 0 0 0 0 0 0 0 0").substr(19) +
+                                              Rows("-1 0 0 0 0 0 0 0 0") + "000 012 05\r\neasy\r\n",
+         5, "easy"},
+        {"name keeps inner blanks", board + "0 12 5\r\n my level \r\nextra\r\n", 5, " my level "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSavedGame g;
+        std::string error;
+        ASSERT_TRUE(ParseSavedGame(c.Text, g, error)) << error;
+        EXPECT_EQ(g.Value[0][0], 5);
+        EXPECT_TRUE(g.Fixed[0][0]);
+        EXPECT_EQ(g.Value[0][1], c.FirstValueOfRow1);
+        EXPECT_EQ(g.Minutes, 12);
+        EXPECT_EQ(g.Seconds, 5);
+        EXPECT_EQ(g.DifficultyName, c.Difficulty);
+    }
+}
+
+TEST(SaveFormat, RefusesMalformedFilesWithTheReason) {
+    const std::string flags = Rows("-1 0 0 0 0 0 0 0 0");
+    const std::string values = Rows("5 0 0 0 0 0 0 0 0");
+    const std::string valid = ValidFile();
+    const auto lines = [&](int n) {  // the valid file's first n lines
+        std::size_t pos = 0;
+        for (int i = 0; i < n; ++i) pos = valid.find('\n', pos) + 1;
+        return valid.substr(0, pos);
+    };
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", "the file is empty"},
+        {"only line ends", "\r\n\r\n", "the file is empty"},
+        {"ends after line 5", lines(5), "the file ends after line 5"},
+        {"ends inside line 5", lines(4) + "5 0 0", "the file ends after line 5"},
+        {"ends after the flags", lines(18), "the file ends after line 18"},
+        {"time cut short", lines(18) + "0 12\r\n", "the file ends after line 19"},
+        {"letter in a row", lines(2) + "5 0 x 0 0 0 0 0 0\r\n" + valid.substr(lines(3).size()),
+         "line 3: 'x' is not a number"},
+        {"digit and letter", "5 0 0 0 0 0 0 0 3x\r\n" + valid.substr(lines(1).size()),
+         "line 1: '3x' is not a number"},
+        {"sign alone", "- 0 0 0 0 0 0 0 0\r\n" + valid.substr(lines(1).size()), "line 1: '-' is not a number"},
+        {"value 12", lines(1) + "5 0 0 0 12 0 0 0 0\r\n" + valid.substr(lines(2).size()),
+         "line 2: value 12 is outside 0 to 9"},
+        {"negative value", "-1 0 0 0 0 0 0 0 0\r\n" + valid.substr(lines(1).size()),
+         "line 1: value -1 is outside 0 to 9"},
+        {"flag 2", values + "-1 2 0 0 0 0 0 0 0\r\n" + valid.substr(lines(10).size()),
+         "line 10: flag 2 is neither -1 nor 0"},
+        {"given cell without digit", values + "-1 -1 0 0 0 0 0 0 0\r\n" + valid.substr(lines(10).size()),
+         "line 10: the given cell in column 2 of row 1 holds no digit"},
+        {"hours 256", values + flags + "256 0 0\r\neasy\r\n", "line 19: hours 256 outside 0 to 255"},
+        {"minutes 60", values + flags + "0 60 0\r\neasy\r\n", "line 19: minutes 60 outside 0 to 59"},
+        {"negative seconds", values + flags + "0 0 -1\r\neasy\r\n", "line 19: seconds -1 outside 0 to 59"},
+        {"huge number", "99999999999999999999 0 0 0 0 0 0 0 0\r\n" + valid.substr(lines(1).size()),
+         "line 1: value 99999999999999999999 is outside 0 to 9"},
+        {"token over 32 characters", std::string(40, '1') + " 0 0 0 0 0 0 0 0\r\n" + valid.substr(lines(1).size()),
+         "line 1: '" + std::string(32, '1') + "...' is too long for a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSavedGame g = Sentinel();
+        std::string error;
+        EXPECT_FALSE(ParseSavedGame(c.Text, g, error));
+        EXPECT_EQ(error, c.Error);
+        EXPECT_EQ(g, Sentinel());
+    }
+}
+
+}  // namespace

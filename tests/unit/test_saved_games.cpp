@@ -1,0 +1,497 @@
+// Saved games, sayings, the help text and the publisher link, through the real game
+// form on the offscreen device, in a scratch working folder with its own archive copy.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "platform/Files.h"
+#include "sudoku/SaveFormat.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeClock : public Clock {
+public:
+    double Now() override { return T; }
+    void Sleep(double seconds) override { T += seconds; }
+    double T = 0;
+};
+
+// Records what the game asks of the desktop; opens nothing.
+class RecordingShell : public Shell {
+public:
+    bool Open(const std::string& path) override {
+        Opened.push_back(path);
+        std::string contents;
+        if (Files::ReadFile(path, contents, nullptr)) Addresses.push_back(ShortcutUrl(contents));
+        return true;
+    }
+    void Message(const std::string&, const std::string& text) override { Messages.push_back(text); }
+    std::vector<std::string> Opened, Addresses, Messages;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// Puts a text record into an archive copy, replacing one of that key.
+void PutText(const fs::path& archive, const std::string& key, const std::string& text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(archive.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    const std::string del = "DELETE FROM records WHERE key = '" + key + "'";
+    ASSERT_EQ(sqlite3_exec(db, del.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO records(key, kind, data) VALUES(?, 'text', ?)", -1, &st, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// The board, time and difficulty as a save file would hold them.
+TSavedGame Capture(const TGame& g) {
+    TSavedGame s;
+    for (std::size_t c = 0; c < 9; ++c)
+        for (std::size_t r = 0; r < 9; ++r) {
+            s.Value[c][r] = g.Board[c][r]->Value;
+            s.Fixed[c][r] = g.Board[c][r]->Fixed;
+        }
+    s.Hours = g.ElapsedTime.Hours;
+    s.Minutes = g.ElapsedTime.Minutes;
+    s.Seconds = g.ElapsedTime.Seconds;
+    s.DifficultyName = g.DifficultyName;
+    return s;
+}
+
+std::vector<bool> Conflicts(const TGame& g) {
+    std::vector<bool> out;
+    for (const auto& column : g.Board)
+        for (const auto& cell : column) out.push_back(cell->Conflict);
+    return out;
+}
+
+// What a failed load or save must leave alone.
+struct Screen {
+    TSavedGame Game;
+    std::vector<bool> Conflict;
+    std::uint8_t State;
+    bool InProgress, SaveEnabled, PauseEnabled, SaveLoadShown, ConfirmShown;
+    std::string EditText;
+    std::vector<std::string> Rows;
+    bool operator==(const Screen&) const = default;
+};
+
+class SavedGamesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Old = fs::current_path();
+        char pattern[] = "/tmp/saved-games-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        Dir = pattern;
+        fs::copy_file(fs::path(RUN_DIR) / "data.asdb", Dir / "data.asdb");
+        fs::create_directory(Dir / "Saves");
+        fs::current_path(Dir);
+    }
+
+    void TearDown() override {
+        if (Game) Game->FormDestroy();
+        Game.reset();
+        fs::current_path(Old);
+        std::error_code ec;
+        fs::permissions(Dir / "Saves", fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(Dir, ec);
+    }
+
+    // The game after its creation step, a puzzle started unless told otherwise.
+    void Start(bool puzzle = true) {
+        TGameOptions options;
+        options.DeviceMode = Device::Mode::Offscreen;
+        options.GameClock = &Clk;
+        options.GameShell = &Desk;
+        options.PinSeed = true;
+        options.Seed = 7;
+        Game = std::make_unique<TGame>(options);
+        ASSERT_TRUE(Game->FormCreate()) << (Desk.Messages.empty() ? "" : Desk.Messages.back());
+        if (puzzle) Game->Startgame(1);
+        Game->Sound.Recording = true;
+    }
+
+    TLumEditBox& Edit() { return *Game->SaveLoadPanel->EditBoxes[0]; }
+    TLumListBox& List() { return *Game->SaveLoadPanel->ListBoxes[0]; }
+
+    void SaveAs(const std::string& name) {
+        Game->SaveClick(nullptr);
+        Edit().SetText(name);
+        Game->LoadSave(nullptr);
+    }
+
+    // Enter in the focused edit box, as the player presses it.
+    void PressEnter() {
+        Edit().Focused = true;
+        LumInput.TypedChar = 13;
+        LumInput.CharPending = true;
+        Edit().Update(-1, -1);
+    }
+
+    Screen Look() const {
+        return {Capture(*Game), Conflicts(*Game), Game->GameState, Game->GameInProgress,
+                Game->SaveButton->Enabled, Game->PauseButton->Enabled, Game->SaveLoadPanel->Visible,
+                Game->ConfirmPanel->Visible, Game->SaveLoadPanel->EditBoxes[0]->Text,
+                Game->SaveLoadPanel->ListBoxes[0]->Items};
+    }
+
+    // A player digit that repeats a given one of the same row.
+    void EnterConflictingDigit() {
+        for (std::size_t r = 0; r < 9; ++r)
+            for (std::size_t c = 0; c < 9; ++c) {
+                if (!Game->Board[c][r]->Fixed) continue;
+                for (std::size_t e = 0; e < 9; ++e)
+                    if (Game->Board[e][r]->Value == 0) {
+                        Game->Board[e][r]->Value = Game->Board[c][r]->Value;
+                        Game->Board[e][r]->ShowValue();
+                        Game->MarkBoardConflicts();
+                        return;
+                    }
+            }
+        FAIL() << "no row with a given digit and an empty cell";
+    }
+
+    fs::path Old, Dir;
+    FakeClock Clk;
+    RecordingShell Desk;
+    std::unique_ptr<TGame> Game;
+};
+
+TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConflicts) {
+    Start();
+    EnterConflictingDigit();
+    Game->ElapsedTime = {1, 2, 3};
+    const TSavedGame saved = Capture(*Game);
+    const std::vector<bool> conflicts = Conflicts(*Game);
+    ASSERT_NE(std::count(conflicts.begin(), conflicts.end(), true), 0);
+
+    SaveAs("round");
+    EXPECT_TRUE(Desk.Messages.empty());
+    EXPECT_EQ(Slurp("Saves/round.sud"), FormatSavedGame(saved));
+    EXPECT_FALSE(Game->SaveLoadPanel->Visible);
+    EXPECT_EQ(Game->GameState, TGame::Playing);
+
+    Game->Startgame(2);
+    ASSERT_NE(Capture(*Game), saved);
+
+    Game->Sound.Played.clear();
+    Game->LoadClick(nullptr);
+    EXPECT_EQ(Game->Sound.Played, (std::vector<int>{TGame::SoundClick, TGame::SoundClick}));
+    ASSERT_EQ(List().Items, std::vector<std::string>{"round"});
+    List().SelectedIndex = 0;
+    Game->SelToLoad(nullptr);
+    EXPECT_EQ(Edit().Text, "round");
+    Game->Sound.Played.clear();
+    Game->LoadSave(nullptr);
+
+    EXPECT_TRUE(Desk.Messages.empty());
+    EXPECT_EQ(Capture(*Game), saved);
+    EXPECT_EQ(Conflicts(*Game), conflicts);
+    for (const auto& column : Game->Board)
+        for (const auto& cell : column) {
+            EXPECT_EQ(cell->Sprite.Pattern, cell->Value);
+            EXPECT_EQ(cell->Sprite.Tint, cell->Fixed ? cell->FixedColor : cell->PlayerColor);
+        }
+    EXPECT_EQ(Game->Sound.Played, (std::vector<int>{TGame::SoundWrong, TGame::SoundClick}));
+    EXPECT_FALSE(Game->SaveLoadPanel->Visible);
+    EXPECT_EQ(Game->GameState, TGame::Playing);
+    EXPECT_TRUE(Game->GameInProgress);
+    EXPECT_TRUE(Game->SaveButton->Enabled);
+    EXPECT_TRUE(Game->PauseButton->Enabled);
+}
+
+TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
+    Start();
+    Game->ElapsedTime = {0, 4, 4};
+    std::string good;
+    {
+        TSavedGame g;
+        g.Value[0][0] = 5;
+        g.Fixed[0][0] = true;
+        g.Minutes = 12;
+        g.DifficultyName = "hard";
+        good = FormatSavedGame(g);
+    }
+    const auto firstLines = [&](int n) {
+        std::size_t pos = 0;
+        for (int i = 0; i < n; ++i) pos = good.find('\n', pos) + 1;
+        return good.substr(0, pos);
+    };
+    struct Case {
+        const char* Name;
+        std::string Text;
+        std::string Message;  // empty: the file loads
+    };
+    const std::vector<Case> cases = {
+        {"letter in a row", firstLines(2) + "0 0 x 0 0 0 0 0 0\r\n" + good.substr(firstLines(3).size()),
+         "Could not load bad: line 3: 'x' is not a number"},
+        {"value 12", "12" + good.substr(1), "Could not load bad: line 1: value 12 is outside 0 to 9"},
+        {"flag 2", firstLines(10) + "0 2 0 0 0 0 0 0 0\r\n" + good.substr(firstLines(11).size()),
+         "Could not load bad: line 11: flag 2 is neither -1 nor 0"},
+        {"ends after line 5", firstLines(5), "Could not load bad: the file ends after line 5"},
+        {"empty file", "", "Could not load bad: the file is empty"},
+        {"missing last line", firstLines(19), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write("Saves/bad.sud", c.Text);
+        Game->LoadClick(nullptr);
+        Edit().SetText("bad");
+        Desk.Messages.clear();
+        const Screen before = Look();
+        Game->LoadSave(nullptr);
+        if (c.Message.empty()) {
+            EXPECT_TRUE(Desk.Messages.empty());
+            EXPECT_EQ(Game->GameState, TGame::Playing);
+            EXPECT_EQ(Game->Board[0][0]->Value, 5);
+            EXPECT_EQ(Game->DifficultyName, "");
+        } else {
+            EXPECT_EQ(Desk.Messages, std::vector<std::string>{c.Message});
+            EXPECT_EQ(Look(), before);
+            EXPECT_TRUE(Game->SaveLoadPanel->Visible);
+        }
+    }
+}
+
+TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
+    Start();
+    SaveAs("dup");
+    const std::string first = Slurp("Saves/dup.sud");
+
+    Game->ElapsedTime = {0, 30, 0};
+    SaveAs("dup");
+    EXPECT_TRUE(Game->ConfirmPanel->Visible);
+    EXPECT_FALSE(Game->SaveLoadPanel->Visible);
+    EXPECT_EQ(Game->ConfirmKind, TGame::ConfirmOverwrite);
+    EXPECT_EQ(Game->ConfirmPanel->Texts[0]->Text, "Rewrite file?");
+    EXPECT_EQ(Game->GameState, TGame::Paused);
+    EXPECT_FALSE(Game->PauseButton->Enabled);
+    EXPECT_EQ(Slurp("Saves/dup.sud"), first);
+
+    Game->NoClick(nullptr);
+    EXPECT_FALSE(Game->ConfirmPanel->Visible);
+    EXPECT_TRUE(Game->SaveLoadPanel->Visible);
+    EXPECT_EQ(Edit().Text, "dup");
+    EXPECT_EQ(List().Items, std::vector<std::string>{"dup"});
+    EXPECT_EQ(Slurp("Saves/dup.sud"), first);
+
+    PressEnter();  // the edit box empties itself after its handler
+    EXPECT_EQ(Edit().Text, "");
+    ASSERT_TRUE(Game->ConfirmPanel->Visible);
+    Game->YesClick(nullptr);
+    EXPECT_TRUE(Desk.Messages.empty());
+    EXPECT_EQ(Slurp("Saves/dup.sud"), FormatSavedGame(Capture(*Game)));
+    EXPECT_NE(Slurp("Saves/dup.sud"), first);
+    EXPECT_FALSE(Game->OverwriteConfirmed);
+    EXPECT_FALSE(Game->ConfirmPanel->Visible);
+    EXPECT_FALSE(Game->SaveLoadPanel->Visible);
+    EXPECT_EQ(Game->GameState, TGame::Playing);
+    EXPECT_TRUE(Game->PauseButton->Enabled);
+    EXPECT_FALSE(fs::exists("Saves/.sud"));
+}
+
+TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
+    Start();
+    SaveAs("old");
+    const std::string old = Slurp("Saves/old.sud");
+    Game->ElapsedTime = {0, 9, 9};
+
+    // The rewrite hits the file size limit half way (this works for root too).
+    SaveAs("old");
+    ASSERT_TRUE(Game->ConfirmPanel->Visible);
+    const Screen before = Look();
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    Game->YesClick(nullptr);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(Desk.Messages.size(), 1u);
+    EXPECT_EQ(Desk.Messages[0], "Could not save old: " + std::string(strerror(EFBIG)));
+    EXPECT_EQ(Slurp("Saves/old.sud"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator("Saves"), fs::directory_iterator{}), 1);
+    EXPECT_FALSE(Game->OverwriteConfirmed);
+    // Back at the panel, to choose another name.
+    EXPECT_TRUE(Game->SaveLoadPanel->Visible);
+    EXPECT_FALSE(Game->ConfirmPanel->Visible);
+    Screen after = Look();
+    after.SaveLoadShown = before.SaveLoadShown;
+    after.ConfirmShown = before.ConfirmShown;
+    EXPECT_EQ(after, before);
+
+    struct Case {
+        const char* Name;
+        std::string Game;
+        std::string Message;
+    };
+    fs::remove_all("Saves");
+    Write("Saves", "a file where the folder should be");
+    const std::vector<Case> cases = {
+        {"Saves is a file", "new", "Could not save new: " + std::string(strerror(ENOTDIR))},
+        {"name with a slash", "a/b", "Could not save a/b: a name cannot hold \"/\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Desk.Messages.clear();
+        Game->SaveClick(nullptr);
+        Edit().SetText(c.Game);
+        const Screen shown = Look();
+        Game->LoadSave(nullptr);
+        EXPECT_EQ(Desk.Messages, std::vector<std::string>{c.Message});
+        EXPECT_EQ(Look(), shown);
+    }
+    EXPECT_EQ(Slurp("Saves"), "a file where the folder should be");
+}
+
+TEST_F(SavedGamesTest, ListShowsEveryEntryButThumbsSortedIgnoringCase) {
+    Start(false);
+    fs::remove_all("Saves");
+    Game->LoadClick(nullptr);
+    EXPECT_TRUE(List().Items.empty()) << "missing folder";
+    EXPECT_TRUE(Game->SaveLoadPanel->Visible);
+
+    fs::create_directory("Saves");
+    Game->LoadClick(nullptr);
+    EXPECT_TRUE(List().Items.empty()) << "empty folder";
+
+    for (const char* name : {"a.sud", "Thumbs.db", "b.txt", "abcd", "Zeta.sud", "alpha.sud", "Beta.sud",
+                             "\xC3\xA9t\xC3\xA9.sud", "\xD0\x96.sud"})
+        Write(fs::path("Saves") / name, "");
+    fs::create_directory("Saves/dir.sud");
+    Game->LoadClick(nullptr);
+    EXPECT_EQ(List().Items, (std::vector<std::string>{"", "?", "a", "alpha", "b", "Beta", "dir", "Zeta",
+                                                      "\xE9t\xE9"}));
+
+    // Rows that name no loadable game: no .sud file, a folder, a name without a Latin-1 form.
+    for (const char* name : {"b", "dir", "?"}) {
+        SCOPED_TRACE(name);
+        Edit().SetText(name);
+        const Screen before = Look();
+        Game->LoadSave(nullptr);
+        EXPECT_EQ(Look(), before);
+        EXPECT_TRUE(Desk.Messages.empty());
+    }
+}
+
+TEST_F(SavedGamesTest, SayingIsOneOfTheFirst33LinesWithoutLineBreaks) {
+    // Lines end in CR, every other one followed by LF.
+    const auto lines = [](int n, bool closed) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "saying " + std::to_string(i) + (i % 2 ? "\r" : "\r\n");
+        if (!closed) s.erase(s.find_last_not_of("\r\n") + 1);
+        return s;
+    };
+    struct Case {
+        const char* Name;
+        std::string Wisdom;
+        int Lines;
+        bool Empty;  // draws past the last line show nothing
+    };
+    const std::vector<Case> cases = {
+        {"10 lines", lines(10, true), 10, true},
+        {"10 lines, no closing CR", lines(10, false), 10, true},
+        {"40 lines", lines(40, true), 33, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (Game) Game->FormDestroy();
+        Game.reset();
+        PutText("data.asdb", "wisdom.txt", c.Wisdom);
+        Start(false);
+        std::set<std::string> seen;
+        for (int i = 0; i < 2000; ++i) {
+            Game->ChooseSaying();
+            seen.insert(Game->SayingText);
+            std::string shown;
+            for (const std::string& w : Game->SayingTextBox->Words) shown += (shown.empty() ? "" : " ") + w;
+            ASSERT_EQ(shown, Game->SayingText);
+        }
+        std::set<std::string> want;
+        for (int i = 0; i < c.Lines; ++i) want.insert("saying " + std::to_string(i));
+        if (c.Empty) want.insert("");
+        EXPECT_EQ(seen, want);
+    }
+}
+
+TEST_F(SavedGamesTest, HelpPanelShowsTheHelpRecord) {
+    PutText("data.asdb", "help.txt", "Click a cell #13 to enter a digit.");
+    Start(false);
+    EXPECT_EQ(Game->HelpPanel->TextBoxes[0]->Words,
+              (std::vector<std::string>{"Click", "a", "cell", "#13", "to", "enter", "a", "digit."}));
+}
+
+TEST_F(SavedGamesTest, PublisherButtonOpensTheShortcutAndNeverResumes) {
+    Start();
+    // Without the shortcut nothing happens at all.
+    Game->TOVRS(nullptr);
+    EXPECT_TRUE(Game->Sound.Played.empty());
+    EXPECT_TRUE(Desk.Opened.empty());
+    EXPECT_EQ(Game->GameState, TGame::Playing);
+
+    Write("website.url", "[InternetShortcut]\r\nURL=https://example.org/orvane\r\n");
+    struct Case {
+        const char* Name;
+        void (*Before)(TGame&);
+        std::uint8_t State;
+        bool PanelShown;
+    };
+    const std::vector<Case> cases = {
+        {"running game pauses", [](TGame&) {}, TGame::Paused, false},
+        {"paused game stays paused", [](TGame& g) { g.PausedGame(nullptr); }, TGame::Paused, false},
+        {"panel stays over a paused game", [](TGame& g) { g.LoadClick(nullptr); }, TGame::Paused, true},
+        {"no game: state unchanged", [](TGame& g) { g.NewGameParam(); }, TGame::Playing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Game->CloseAllPanels();
+        Game->Startgame(1);
+        c.Before(*Game);
+        Desk.Opened.clear();
+        Desk.Addresses.clear();
+        Game->TOVRS(nullptr);
+        EXPECT_EQ(Desk.Opened, std::vector<std::string>{"website.url"});
+        EXPECT_EQ(Desk.Addresses, std::vector<std::string>{"https://example.org/orvane"});
+        EXPECT_EQ(Game->GameState, c.State);
+        EXPECT_EQ(Game->SaveLoadPanel->Visible, c.PanelShown);
+        if (c.State == TGame::Paused && !c.PanelShown) {
+            EXPECT_EQ(Game->PauseButton->Caption, "Return");
+        }
+    }
+}
+
+}  // namespace
