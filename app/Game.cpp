@@ -4,7 +4,7 @@
 #include "platform/Files.h"
 #include "sudoku/Cell.h"
 
-const char* const kCopyrightLine = "\xA9 2026 Orvane \xB7 Sudoku. All rights reserved.";
+const char* const kCopyrightLine = "\xA9 2026 Orvane \xB7 Sudoku";
 
 namespace {
 

@@ -1,0 +1,358 @@
+// Every screen of the game drawn by the real game form on the offscreen device: the
+// recorded drawing commands where the layout is exact, pixels where it must show.
+// A failing test leaves its frame in scene-failures/ for a look; SCENE_SHOTS=dir saves
+// every frame checked.
+#include <cstdlib>
+#include <filesystem>
+
+#include "../unit/test_game_fixture.h"
+
+namespace {
+
+struct Rect {
+    int X, Y, W, H;
+    bool Contains(int x, int y) const { return x >= X && x < X + W && y >= Y && y < Y + H; }
+};
+
+using Frame = std::vector<unsigned>;
+
+struct Mean {
+    double R = 0, G = 0, B = 0;
+};
+
+}  // namespace
+
+class Scene : public GameFixture {
+protected:
+    void SetUp() override { OutDir = std::filesystem::current_path(); }
+
+    void TearDown() override {
+        if (!G || !G->ADevice.Initialized()) return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::filesystem::path dir;
+        if (HasFailure())
+            dir = OutDir / "scene-failures";
+        else if (const char* shots = std::getenv("SCENE_SHOTS"))
+            dir = shots;
+        else
+            return;
+        std::filesystem::create_directories(dir);
+        G->ADevice.SaveScreenshot((dir / (std::string(info->name()) + ".png")).string());
+    }
+
+    // Draws the current state without processing; the pointer is parked at the right
+    // edge unless given.
+    Frame Draw(int px = 799, int py = 300) {
+        G->MouseMove(0, px, py);
+        G->CursorSprite->SetPosition(px, py);
+        G->ATimerTimer(0);
+        Frame f(800 * 600);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) f[y * 800 + x] = G->ADevice.PixelAt(x, y);
+        return f;
+    }
+
+    // Differing pixels inside and outside a rectangle.
+    static std::pair<int, int> Diff(const Frame& a, const Frame& b, Rect r) {
+        int in = 0, out = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (a[y * 800 + x] != b[y * 800 + x]) (r.Contains(x, y) ? in : out)++;
+        return {in, out};
+    }
+
+    static Mean Average(const Frame& f, Rect r) {
+        Mean m;
+        for (int y = r.Y; y < r.Y + r.H; ++y)
+            for (int x = r.X; x < r.X + r.W; ++x) {
+                const unsigned p = f[y * 800 + x];
+                m.R += ColorR(p);
+                m.G += ColorG(p);
+                m.B += ColorB(p);
+            }
+        const double n = static_cast<double>(r.W) * r.H;
+        return {m.R / n, m.G / n, m.B / n};
+    }
+
+    const DrawCmd* FindText(std::string_view text) const {
+        for (const DrawCmd& c : G->ACanvas.Commands())
+            if (c.Kind == DrawKind::Text && G->ACanvas.TextOf(c) == text) return &c;
+        return nullptr;
+    }
+
+    static Rect Of(const TLumSprite& s) { return {static_cast<int>(s.X), static_cast<int>(s.Y), s.Width, s.Height}; }
+    static Rect Cell(int c, int r) { return {170 + 50 * c, 75 + 50 * r, 50, 50}; }
+
+    std::filesystem::path OutDir;
+};
+
+TEST_F(Scene, SplashFadesTheLogo) {
+    ASSERT_TRUE(Create());
+    G->SplashCounter = 0;
+    const Frame dark = Draw();
+    G->SplashCounter = 300;
+    const Frame full = Draw();
+    G->SplashCounter = 700;
+    const Frame fading = Draw();
+    const Rect all{0, 0, 780, 600};  // left of the parked pointer
+    const Mean d = Average(dark, all), f = Average(full, all), h = Average(fading, all);
+    EXPECT_LT(d.R + d.G + d.B, 1.0);
+    EXPECT_GT(f.R + f.G + f.B, 30.0);
+    EXPECT_GT(h.R + h.G + h.B, d.R + d.G + d.B);
+    EXPECT_LT(h.R + h.G + h.B, f.R + f.G + f.B);
+    // The pointer is drawn over the splash.
+    G->SplashCounter = 0;
+    const Frame pointer = Draw(400, 300);
+    const int cw = G->CursorSprite->Width, ch = G->CursorSprite->Height;
+    auto [in, out] = Diff(dark, pointer, {400, 300, cw + 1, ch + 1});
+    EXPECT_GT(in, cw * ch / 8);
+    EXPECT_LE(out, ch);  // the parked pointer's one column
+}
+
+TEST_F(Scene, IdleScreenFrame) {
+    StartToIdle();
+    const Frame idle = Draw();
+    // Title strip over the top band, bottom band, swatch strip: dark whatever the background.
+    for (auto [x, y] : {std::pair{400, 10}, {700, 15}}) {
+        const unsigned p = idle[y * 800 + x];
+        for (unsigned ch : {ColorR(p), ColorG(p), ColorB(p)}) {
+            EXPECT_GE(ch, 31u) << x << "," << y;
+            EXPECT_LE(ch, 48u) << x << "," << y;
+        }
+    }
+    const unsigned band = idle[570 * 800 + 300];
+    EXPECT_LE(ColorR(band) + ColorG(band) + ColorB(band), 3u * 76u);
+    const DrawCmd* title = FindText("Sudoku - Orvane");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->X, 5);
+    EXPECT_EQ(title->Y, 5);
+    const DrawCmd* copyright = FindText(kCopyrightLine);
+    ASSERT_NE(copyright, nullptr);
+    EXPECT_EQ(copyright->X, 230);
+    EXPECT_EQ(copyright->Y, 528);
+    // The idle screen has no board, time or pause button.
+    EXPECT_EQ(FindText(G->PauseButton->Caption), nullptr);
+    for (const DrawCmd& c : G->ACanvas.Commands()) EXPECT_NE(c.Kind, DrawKind::Line);
+
+    // The board covers its square when a game starts, and little else changes.
+    G->Startgame(1);
+    const Frame board = Draw();
+    auto [in, out] = Diff(idle, board, {170, 75, 451, 451});
+    EXPECT_GT(in, 400 * 400);
+    EXPECT_LT(out, 60 * 40 + 100 * 30);  // the time and the pause button
+}
+
+TEST_F(Scene, BoardPictureWithConflictAndPad) {
+    StartEasy();
+    // A given digit's value repeated in an empty cell of its row.
+    int c = -1, r = -1, v = 0, fc = -1;
+    for (int cc = 1; cc < 8 && c < 0; ++cc)
+        for (int rr = 1; rr < 8 && c < 0; ++rr)
+            if (!G->Board[cc][rr]->Fixed)
+                for (int k = 0; k < 9; ++k)
+                    if (G->Board[k][rr]->Fixed) {
+                        c = cc, r = rr, v = G->Board[k][rr]->Value, fc = k;
+                        break;
+                    }
+    ASSERT_GE(c, 0);
+    const Frame before = Draw();
+    G->SelectedCol = c;
+    G->SelectedRow = r;
+    G->SetNumber(v);
+    const Frame marked = Draw();
+    // The red mark lies under both cells: redder than before.
+    for (Rect cell : {Cell(c, r), Cell(fc, r)}) {
+        const Mean a = Average(before, cell), b = Average(marked, cell);
+        EXPECT_GT(b.R - b.G, a.R - a.G + 20) << cell.X << "," << cell.Y;
+    }
+
+    // The pad on an empty cell: the highlight over the cell, then the ten buttons.
+    int e = -1, f = -1;
+    for (int cc = 1; cc < 8 && e < 0; ++cc)
+        for (int rr = 1; rr < 8 && e < 0; ++rr)
+            if (!G->Board[cc][rr]->Fixed && G->Board[cc][rr]->Value == 0) e = cc, f = rr;
+    ASSERT_GE(e, 0);
+    ClickCell(e, f);
+    ASSERT_TRUE(G->NumberPadOpen);
+    const Frame pad = Draw();
+    const Mean h0 = Average(marked, Cell(e, f)), h1 = Average(pad, Cell(e, f));
+    EXPECT_GT(h1.B - h1.R, h0.B - h0.R + 20) << "theme 0 highlights in blue";
+    for (int i = 0; i < 10; ++i) {
+        const Rect btn = Of(*G->NumberButtons[i]);
+        EXPECT_GT(Diff(marked, pad, btn).first, btn.W * btn.H / 3) << "pad button " << i;
+    }
+
+    // Exact layout: nine boxes, 8 + 8 + 4 grid lines, conflicts under digits.
+    const auto& cmds = G->ACanvas.Commands();
+    std::vector<const DrawCmd*> boxes, lines;
+    int firstMark = -1, firstCell = -1, highlight = -1;
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        const DrawCmd& k = cmds[i];
+        if (k.Kind == DrawKind::Rect && k.X2 == 150 && k.Y2 == 150) boxes.push_back(&k);
+        if (k.Kind == DrawKind::Line) lines.push_back(&k);
+        if (k.Kind == DrawKind::PictureBlend && G->WrongImage &&
+            k.Source == static_cast<std::uint16_t>(G->WrongImage->Index) && firstMark < 0)
+            firstMark = static_cast<int>(i);
+        if (k.Kind == DrawKind::PictureBlend && k.X == 170 && k.Y == 75 && firstCell < 0 &&
+            k.Source == static_cast<std::uint16_t>(G->Board[0][0]->Sprite.Image->Index))
+            firstCell = static_cast<int>(i);
+        if (k.Kind == DrawKind::Rect && k.X2 == 49 && k.Y2 == 49) highlight = static_cast<int>(i);
+    }
+    ASSERT_EQ(boxes.size(), 9u);
+    const int boxAt[9][2] = {{170, 75}, {320, 75}, {470, 75}, {170, 225}, {320, 225},
+                             {470, 225}, {170, 375}, {320, 375}, {470, 375}};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(boxes[i]->X, boxAt[i][0]);
+        EXPECT_EQ(boxes[i]->Y, boxAt[i][1]);
+        EXPECT_EQ(boxes[i]->Colors.c[0], i % 2 == 0 ? G->BoxColor1 : G->BoxColor2) << i;
+    }
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[0]->X, 220);
+    EXPECT_EQ(lines[8]->Y, 125);
+    EXPECT_EQ(lines[16]->X, 321);
+    EXPECT_EQ(lines[19]->Y, 376);
+    EXPECT_EQ(lines[19]->X2, 620);
+    ASSERT_GE(firstMark, 0);
+    ASSERT_GE(firstCell, 0);
+    EXPECT_LT(firstMark, firstCell) << "marks lie under the digits";
+    EXPECT_GT(highlight, firstCell) << "the highlight lies over the digit";
+    EXPECT_EQ(cmds[highlight].X, G->Board[e][f]->X + 1);
+}
+
+TEST_F(Scene, WrongBoardText) {
+    StartEasy();
+    const Frame ok = Draw();
+    G->FullBoardWrong = true;
+    const Frame wrong = Draw();
+    const DrawCmd* t = FindText("Wrong!");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->X, 20);
+    EXPECT_EQ(t->Y, 555);
+    EXPECT_EQ(t->Colors.c[0], RGBA(255, 255, 255, 255));
+    EXPECT_EQ(t->Colors.c[1], RGBA(250, 50, 50, 255));
+    auto [in, out] = Diff(ok, wrong, {20, 555, 120, 40});
+    EXPECT_GT(in, 50);
+    EXPECT_EQ(out, 0);
+}
+
+TEST_F(Scene, PauseScreen) {
+    StartToIdle();
+    const Frame idle = Draw();
+    G->Startgame(1);
+    G->ElapsedTime = {0, 12, 4};
+    G->GameTimerTimer();
+    Step();
+    ClickOn(*G->PauseButton);
+    ASSERT_EQ(G->GameState, TGame::Paused);
+    const Frame paused = Draw();
+    const DrawCmd* t = FindText("Pause!");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->X, 170);
+    EXPECT_EQ(t->Y, 190);
+    EXPECT_EQ(t->Colors.c[0], G->TextColor);
+    const DrawCmd* time = FindText("0:12:05");
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->X, 430);
+    EXPECT_NE(FindText("Return"), nullptr);
+    for (const DrawCmd& c : G->ACanvas.Commands()) EXPECT_NE(c.Kind, DrawKind::Line) << "no board";
+    // The board's square shows the background as on the idle screen, except the saying
+    // box and "Pause!".
+    const Rect lower{170, 340, 450, 180};
+    EXPECT_EQ(Diff(idle, paused, lower).first, 0);
+    EXPECT_GT(Diff(idle, paused, {170, 190, 120, 30}).first, 30);
+}
+
+TEST_F(Scene, PanelsOverThePauseScreen) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Open;
+        std::function<TLumForm*()> Panel;
+    };
+    const Case cases[] = {
+        {"difficulty", [&] { ClickOn(*G->NewGameButton); }, [&] { return G->DifficultyPanel.get(); }},
+        {"save/load", [&] { ClickOn(*G->SaveButton); }, [&] { return G->SaveLoadPanel.get(); }},
+        {"help", [&] { ClickOn(*G->HelpButton); }, [&] { return G->HelpPanel.get(); }},
+        {"confirm", [&] { ClickOn(*G->CloseButton); }, [&] { return G->ConfirmPanel.get(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        G.reset();
+        StartEasy();
+        ClickOn(*G->PauseButton);
+        // The panel handlers leave the pause button disabled; compare with that.
+        G->PauseButton->Enabled = false;
+        Step();
+        const Frame paused = Draw();
+        k.Open();
+        Step();
+        const Frame open = Draw();
+        ASSERT_TRUE(k.Panel()->Visible);
+        const Rect area = Of(k.Panel()->Background);
+        auto [in, out] = Diff(paused, open, {area.X, area.Y, area.W + 30, area.H + 1});
+        EXPECT_GT(in, area.W * area.H / 2);
+        // Outside the panel only the clicked button's hover may differ.
+        EXPECT_LT(out, 100 * 30);
+    }
+}
+
+TEST_F(Scene, PanelsDrawInTheirOrderWithThePublisherOnTop) {
+    StartToIdle();
+    for (TLumForm* p : {G->DifficultyPanel.get(), G->SaveLoadPanel.get(), G->HelpPanel.get(),
+                        G->ConfirmPanel.get()})
+        p->Visible = true;
+    Draw();
+    const auto& cmds = G->ACanvas.Commands();
+    std::vector<int> order;
+    for (TLumForm* p : {G->DifficultyPanel.get(), G->SaveLoadPanel.get(), G->HelpPanel.get(),
+                        G->ConfirmPanel.get()}) {
+        for (std::size_t i = 0; i < cmds.size(); ++i)
+            if (cmds[i].Kind == DrawKind::PictureBlend && cmds[i].X == p->Background.X &&
+                cmds[i].Y == p->Background.Y &&
+                cmds[i].Source == static_cast<std::uint16_t>(p->Background.Image->Index)) {
+                order.push_back(static_cast<int>(i));
+                break;
+            }
+    }
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    int publisher = -1, cursor = -1;
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        if (cmds[i].Source == static_cast<std::uint16_t>(G->PublisherButton->Image->Index) &&
+            cmds[i].Kind == DrawKind::PictureBlend)
+            publisher = static_cast<int>(i);
+    }
+    cursor = static_cast<int>(cmds.size()) - 1;
+    EXPECT_GT(publisher, order.back());
+    EXPECT_EQ(cmds[cursor].Source, static_cast<std::uint16_t>(G->CursorSprite->Image->Index));
+}
+
+TEST_F(Scene, CongratulationScreen) {
+    StartEasy();
+    G->ElapsedTime = {0, 7, 41};
+    G->GameTimerTimer();
+    G->NewGameParam();
+    G->GameState = TGame::Solved;
+    const Frame f = Draw();
+    struct Line {
+        const char* Text;
+        int X, Y;
+        Color Top;
+    };
+    const Line lines[] = {
+        {"Congratulations! You have solved the Sudoku!", 170, 200, RGBA(255, 200, 40, 255)},
+        {"With result - 0:07:42", 170, 225, RGBA(255, 255, 255, 255)},
+        {"\"ESC\" to return to the game...", 170, 245, RGBA(200, 200, 255, 255)},
+    };
+    for (const Line& l : lines) {
+        const DrawCmd* t = FindText(l.Text);
+        ASSERT_NE(t, nullptr) << l.Text;
+        EXPECT_EQ(t->X, l.X);
+        EXPECT_EQ(t->Y, l.Y);
+        EXPECT_EQ(t->Colors.c[0], l.Top);
+    }
+    EXPECT_EQ(FindText("Sudoku - Orvane"), nullptr) << "no screen frame";
+    // The text shows over the win picture.
+    const Mean text = Average(f, {170, 200, 200, 15});
+    const Mean below = Average(f, {170, 400, 200, 15});
+    EXPECT_GT(text.R + text.G, below.R + below.G);
+}
