@@ -1,9 +1,8 @@
 // Saved games, sayings, the help text and the publisher link, through the real game
-// form on the offscreen device, in a scratch working folder with its own archive copy.
+// form on the offscreen device in a scratch working folder.
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,30 +20,11 @@
 #include "app/Game.h"
 #include "platform/Files.h"
 #include "sudoku/SaveFormat.h"
+#include "test_game_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class FakeClock : public Clock {
-public:
-    double Now() override { return T; }
-    void Sleep(double seconds) override { T += seconds; }
-    double T = 0;
-};
-
-// Records what the game asks of the desktop; opens nothing.
-class RecordingShell : public Shell {
-public:
-    bool Open(const std::string& path) override {
-        Opened.push_back(path);
-        std::string contents;
-        if (Files::ReadFile(path, contents, nullptr)) Addresses.push_back(ShortcutUrl(contents));
-        return true;
-    }
-    void Message(const std::string&, const std::string& text) override { Messages.push_back(text); }
-    std::vector<std::string> Opened, Addresses, Messages;
-};
 
 std::string Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,48 +87,31 @@ struct Screen {
     bool operator==(const Screen&) const = default;
 };
 
-class SavedGamesTest : public ::testing::Test {
+class SavedGamesTest : public GameFixture {
 protected:
-    void SetUp() override {
-        Old = fs::current_path();
-        char pattern[] = "/tmp/saved-games-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Dir = pattern;
-        fs::copy_file(fs::path(RUN_DIR) / "data.asdb", Dir / "data.asdb");
-        fs::create_directory(Dir / "Saves");
-        fs::current_path(Dir);
-    }
-
-    void TearDown() override {
-        if (Game) Game->FormDestroy();
-        Game.reset();
-        fs::current_path(Old);
-        std::error_code ec;
-        fs::permissions(Dir / "Saves", fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(Dir, ec);
-    }
-
-    // The game after its creation step, a puzzle started unless told otherwise.
+    // The game past its splash, an Easy puzzle started unless told otherwise.
     void Start(bool puzzle = true) {
-        TGameOptions options;
-        options.DeviceMode = Device::Mode::Offscreen;
-        options.GameClock = &Clk;
-        options.GameShell = &Desk;
-        options.PinSeed = true;
-        options.Seed = 7;
-        Game = std::make_unique<TGame>(options);
-        ASSERT_TRUE(Game->FormCreate()) << (Desk.Messages.empty() ? "" : Desk.Messages.back());
-        if (puzzle) Game->Startgame(1);
-        Game->Sound.Recording = true;
+        if (puzzle)
+            StartEasy();
+        else
+            StartToIdle();
     }
 
-    TLumEditBox& Edit() { return *Game->SaveLoadPanel->EditBoxes[0]; }
-    TLumListBox& List() { return *Game->SaveLoadPanel->ListBoxes[0]; }
+    // A copy of the archive in the scratch folder, for tests that change its texts.
+    void OwnArchive() {
+        if (!fs::is_symlink("data.asdb")) return;
+        const fs::path target = fs::read_symlink("data.asdb");
+        fs::remove("data.asdb");
+        fs::copy_file(target, "data.asdb");
+    }
+
+    TLumEditBox& Edit() { return *G->SaveLoadPanel->EditBoxes[0]; }
+    TLumListBox& List() { return *G->SaveLoadPanel->ListBoxes[0]; }
 
     void SaveAs(const std::string& name) {
-        Game->SaveClick(nullptr);
+        G->SaveClick(nullptr);
         Edit().SetText(name);
-        Game->LoadSave(nullptr);
+        G->LoadSave(nullptr);
     }
 
     // Enter in the focused edit box, as the player presses it.
@@ -160,80 +123,75 @@ protected:
     }
 
     Screen Look() const {
-        return {Capture(*Game), Conflicts(*Game), Game->GameState, Game->GameInProgress,
-                Game->SaveButton->Enabled, Game->PauseButton->Enabled, Game->SaveLoadPanel->Visible,
-                Game->ConfirmPanel->Visible, Game->SaveLoadPanel->EditBoxes[0]->Text,
-                Game->SaveLoadPanel->ListBoxes[0]->Items};
+        return {Capture(*G), Conflicts(*G), G->GameState, G->GameInProgress,
+                G->SaveButton->Enabled, G->PauseButton->Enabled, G->SaveLoadPanel->Visible,
+                G->ConfirmPanel->Visible, G->SaveLoadPanel->EditBoxes[0]->Text,
+                G->SaveLoadPanel->ListBoxes[0]->Items};
     }
 
     // A player digit that repeats a given one of the same row.
     void EnterConflictingDigit() {
         for (std::size_t r = 0; r < 9; ++r)
             for (std::size_t c = 0; c < 9; ++c) {
-                if (!Game->Board[c][r]->Fixed) continue;
+                if (!G->Board[c][r]->Fixed) continue;
                 for (std::size_t e = 0; e < 9; ++e)
-                    if (Game->Board[e][r]->Value == 0) {
-                        Game->Board[e][r]->Value = Game->Board[c][r]->Value;
-                        Game->Board[e][r]->ShowValue();
-                        Game->MarkBoardConflicts();
+                    if (G->Board[e][r]->Value == 0) {
+                        G->Board[e][r]->Value = G->Board[c][r]->Value;
+                        G->Board[e][r]->ShowValue();
+                        G->MarkBoardConflicts();
                         return;
                     }
             }
         FAIL() << "no row with a given digit and an empty cell";
     }
-
-    fs::path Old, Dir;
-    FakeClock Clk;
-    RecordingShell Desk;
-    std::unique_ptr<TGame> Game;
 };
 
 TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConflicts) {
     Start();
     EnterConflictingDigit();
-    Game->ElapsedTime = {1, 2, 3};
-    const TSavedGame saved = Capture(*Game);
-    const std::vector<bool> conflicts = Conflicts(*Game);
+    G->ElapsedTime = {1, 2, 3};
+    const TSavedGame saved = Capture(*G);
+    const std::vector<bool> conflicts = Conflicts(*G);
     ASSERT_NE(std::count(conflicts.begin(), conflicts.end(), true), 0);
 
     SaveAs("round");
-    EXPECT_TRUE(Desk.Messages.empty());
+    EXPECT_TRUE(ShellRec.Messages.empty());
     EXPECT_EQ(Slurp("Saves/round.sud"), FormatSavedGame(saved));
-    EXPECT_FALSE(Game->SaveLoadPanel->Visible);
-    EXPECT_EQ(Game->GameState, TGame::Playing);
+    EXPECT_FALSE(G->SaveLoadPanel->Visible);
+    EXPECT_EQ(G->GameState, TGame::Playing);
 
-    Game->Startgame(2);
-    ASSERT_NE(Capture(*Game), saved);
+    G->Startgame(2);
+    ASSERT_NE(Capture(*G), saved);
 
-    Game->Sound.Played.clear();
-    Game->LoadClick(nullptr);
-    EXPECT_EQ(Game->Sound.Played, (std::vector<int>{TGame::SoundClick, TGame::SoundClick}));
+    G->Sound.Played.clear();
+    G->LoadClick(nullptr);
+    EXPECT_EQ(G->Sound.Played, (std::vector<int>{TGame::SoundClick, TGame::SoundClick}));
     ASSERT_EQ(List().Items, std::vector<std::string>{"round"});
     List().SelectedIndex = 0;
-    Game->SelToLoad(nullptr);
+    G->SelToLoad(nullptr);
     EXPECT_EQ(Edit().Text, "round");
-    Game->Sound.Played.clear();
-    Game->LoadSave(nullptr);
+    G->Sound.Played.clear();
+    G->LoadSave(nullptr);
 
-    EXPECT_TRUE(Desk.Messages.empty());
-    EXPECT_EQ(Capture(*Game), saved);
-    EXPECT_EQ(Conflicts(*Game), conflicts);
-    for (const auto& column : Game->Board)
+    EXPECT_TRUE(ShellRec.Messages.empty());
+    EXPECT_EQ(Capture(*G), saved);
+    EXPECT_EQ(Conflicts(*G), conflicts);
+    for (const auto& column : G->Board)
         for (const auto& cell : column) {
             EXPECT_EQ(cell->Sprite.Pattern, cell->Value);
             EXPECT_EQ(cell->Sprite.Tint, cell->Fixed ? cell->FixedColor : cell->PlayerColor);
         }
-    EXPECT_EQ(Game->Sound.Played, (std::vector<int>{TGame::SoundWrong, TGame::SoundClick}));
-    EXPECT_FALSE(Game->SaveLoadPanel->Visible);
-    EXPECT_EQ(Game->GameState, TGame::Playing);
-    EXPECT_TRUE(Game->GameInProgress);
-    EXPECT_TRUE(Game->SaveButton->Enabled);
-    EXPECT_TRUE(Game->PauseButton->Enabled);
+    EXPECT_EQ(G->Sound.Played, (std::vector<int>{TGame::SoundWrong, TGame::SoundClick}));
+    EXPECT_FALSE(G->SaveLoadPanel->Visible);
+    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_TRUE(G->GameInProgress);
+    EXPECT_TRUE(G->SaveButton->Enabled);
+    EXPECT_TRUE(G->PauseButton->Enabled);
 }
 
 TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
     Start();
-    Game->ElapsedTime = {0, 4, 4};
+    G->ElapsedTime = {0, 4, 4};
     std::string good;
     {
         TSavedGame g;
@@ -266,20 +224,20 @@ TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Write("Saves/bad.sud", c.Text);
-        Game->LoadClick(nullptr);
+        G->LoadClick(nullptr);
         Edit().SetText("bad");
-        Desk.Messages.clear();
+        ShellRec.Messages.clear();
         const Screen before = Look();
-        Game->LoadSave(nullptr);
+        G->LoadSave(nullptr);
         if (c.Message.empty()) {
-            EXPECT_TRUE(Desk.Messages.empty());
-            EXPECT_EQ(Game->GameState, TGame::Playing);
-            EXPECT_EQ(Game->Board[0][0]->Value, 5);
-            EXPECT_EQ(Game->DifficultyName, "");
+            EXPECT_TRUE(ShellRec.Messages.empty());
+            EXPECT_EQ(G->GameState, TGame::Playing);
+            EXPECT_EQ(G->Board[0][0]->Value, 5);
+            EXPECT_EQ(G->DifficultyName, "");
         } else {
-            EXPECT_EQ(Desk.Messages, std::vector<std::string>{c.Message});
+            EXPECT_EQ(ShellRec.Messages, std::vector<std::string>{c.Message});
             EXPECT_EQ(Look(), before);
-            EXPECT_TRUE(Game->SaveLoadPanel->Visible);
+            EXPECT_TRUE(G->SaveLoadPanel->Visible);
         }
     }
 }
@@ -289,35 +247,35 @@ TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
     SaveAs("dup");
     const std::string first = Slurp("Saves/dup.sud");
 
-    Game->ElapsedTime = {0, 30, 0};
+    G->ElapsedTime = {0, 30, 0};
     SaveAs("dup");
-    EXPECT_TRUE(Game->ConfirmPanel->Visible);
-    EXPECT_FALSE(Game->SaveLoadPanel->Visible);
-    EXPECT_EQ(Game->ConfirmKind, TGame::ConfirmOverwrite);
-    EXPECT_EQ(Game->ConfirmPanel->Texts[0]->Text, "Rewrite file?");
-    EXPECT_EQ(Game->GameState, TGame::Paused);
-    EXPECT_FALSE(Game->PauseButton->Enabled);
+    EXPECT_TRUE(G->ConfirmPanel->Visible);
+    EXPECT_FALSE(G->SaveLoadPanel->Visible);
+    EXPECT_EQ(G->ConfirmKind, TGame::ConfirmOverwrite);
+    EXPECT_EQ(G->ConfirmPanel->Texts[0]->Text, "Rewrite file?");
+    EXPECT_EQ(G->GameState, TGame::Paused);
+    EXPECT_FALSE(G->PauseButton->Enabled);
     EXPECT_EQ(Slurp("Saves/dup.sud"), first);
 
-    Game->NoClick(nullptr);
-    EXPECT_FALSE(Game->ConfirmPanel->Visible);
-    EXPECT_TRUE(Game->SaveLoadPanel->Visible);
+    G->NoClick(nullptr);
+    EXPECT_FALSE(G->ConfirmPanel->Visible);
+    EXPECT_TRUE(G->SaveLoadPanel->Visible);
     EXPECT_EQ(Edit().Text, "dup");
     EXPECT_EQ(List().Items, std::vector<std::string>{"dup"});
     EXPECT_EQ(Slurp("Saves/dup.sud"), first);
 
     PressEnter();  // the edit box empties itself after its handler
     EXPECT_EQ(Edit().Text, "");
-    ASSERT_TRUE(Game->ConfirmPanel->Visible);
-    Game->YesClick(nullptr);
-    EXPECT_TRUE(Desk.Messages.empty());
-    EXPECT_EQ(Slurp("Saves/dup.sud"), FormatSavedGame(Capture(*Game)));
+    ASSERT_TRUE(G->ConfirmPanel->Visible);
+    G->YesClick(nullptr);
+    EXPECT_TRUE(ShellRec.Messages.empty());
+    EXPECT_EQ(Slurp("Saves/dup.sud"), FormatSavedGame(Capture(*G)));
     EXPECT_NE(Slurp("Saves/dup.sud"), first);
-    EXPECT_FALSE(Game->OverwriteConfirmed);
-    EXPECT_FALSE(Game->ConfirmPanel->Visible);
-    EXPECT_FALSE(Game->SaveLoadPanel->Visible);
-    EXPECT_EQ(Game->GameState, TGame::Playing);
-    EXPECT_TRUE(Game->PauseButton->Enabled);
+    EXPECT_FALSE(G->OverwriteConfirmed);
+    EXPECT_FALSE(G->ConfirmPanel->Visible);
+    EXPECT_FALSE(G->SaveLoadPanel->Visible);
+    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_TRUE(G->PauseButton->Enabled);
     EXPECT_FALSE(fs::exists("Saves/.sud"));
 }
 
@@ -325,11 +283,11 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
     Start();
     SaveAs("old");
     const std::string old = Slurp("Saves/old.sud");
-    Game->ElapsedTime = {0, 9, 9};
+    G->ElapsedTime = {0, 9, 9};
 
     // The rewrite hits the file size limit half way (this works for root too).
     SaveAs("old");
-    ASSERT_TRUE(Game->ConfirmPanel->Visible);
+    ASSERT_TRUE(G->ConfirmPanel->Visible);
     const Screen before = Look();
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -337,18 +295,18 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
     tiny.rlim_cur = 16;
     const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &tiny);
-    Game->YesClick(nullptr);
+    G->YesClick(nullptr);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
 
-    ASSERT_EQ(Desk.Messages.size(), 1u);
-    EXPECT_EQ(Desk.Messages[0], "Could not save old: " + std::string(strerror(EFBIG)));
+    ASSERT_EQ(ShellRec.Messages.size(), 1u);
+    EXPECT_EQ(ShellRec.Messages[0], "Could not save old: " + std::string(strerror(EFBIG)));
     EXPECT_EQ(Slurp("Saves/old.sud"), old);
     EXPECT_EQ(std::distance(fs::directory_iterator("Saves"), fs::directory_iterator{}), 1);
-    EXPECT_FALSE(Game->OverwriteConfirmed);
+    EXPECT_FALSE(G->OverwriteConfirmed);
     // Back at the panel, to choose another name.
-    EXPECT_TRUE(Game->SaveLoadPanel->Visible);
-    EXPECT_FALSE(Game->ConfirmPanel->Visible);
+    EXPECT_TRUE(G->SaveLoadPanel->Visible);
+    EXPECT_FALSE(G->ConfirmPanel->Visible);
     Screen after = Look();
     after.SaveLoadShown = before.SaveLoadShown;
     after.ConfirmShown = before.ConfirmShown;
@@ -356,7 +314,7 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
 
     struct Case {
         const char* Name;
-        std::string Game;
+        std::string SaveName;
         std::string Message;
     };
     fs::remove_all("Saves");
@@ -367,12 +325,12 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Desk.Messages.clear();
-        Game->SaveClick(nullptr);
-        Edit().SetText(c.Game);
+        ShellRec.Messages.clear();
+        G->SaveClick(nullptr);
+        Edit().SetText(c.SaveName);
         const Screen shown = Look();
-        Game->LoadSave(nullptr);
-        EXPECT_EQ(Desk.Messages, std::vector<std::string>{c.Message});
+        G->LoadSave(nullptr);
+        EXPECT_EQ(ShellRec.Messages, std::vector<std::string>{c.Message});
         EXPECT_EQ(Look(), shown);
     }
     EXPECT_EQ(Slurp("Saves"), "a file where the folder should be");
@@ -381,19 +339,19 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
 TEST_F(SavedGamesTest, ListShowsEveryEntryButThumbsSortedIgnoringCase) {
     Start(false);
     fs::remove_all("Saves");
-    Game->LoadClick(nullptr);
+    G->LoadClick(nullptr);
     EXPECT_TRUE(List().Items.empty()) << "missing folder";
-    EXPECT_TRUE(Game->SaveLoadPanel->Visible);
+    EXPECT_TRUE(G->SaveLoadPanel->Visible);
 
     fs::create_directory("Saves");
-    Game->LoadClick(nullptr);
+    G->LoadClick(nullptr);
     EXPECT_TRUE(List().Items.empty()) << "empty folder";
 
     for (const char* name : {"a.sud", "Thumbs.db", "b.txt", "abcd", "Zeta.sud", "alpha.sud", "Beta.sud",
                              "\xC3\xA9t\xC3\xA9.sud", "\xD0\x96.sud"})
         Write(fs::path("Saves") / name, "");
     fs::create_directory("Saves/dir.sud");
-    Game->LoadClick(nullptr);
+    G->LoadClick(nullptr);
     EXPECT_EQ(List().Items, (std::vector<std::string>{"", "?", "a", "alpha", "b", "Beta", "dir", "Zeta",
                                                       "\xE9t\xE9"}));
 
@@ -402,9 +360,9 @@ TEST_F(SavedGamesTest, ListShowsEveryEntryButThumbsSortedIgnoringCase) {
         SCOPED_TRACE(name);
         Edit().SetText(name);
         const Screen before = Look();
-        Game->LoadSave(nullptr);
+        G->LoadSave(nullptr);
         EXPECT_EQ(Look(), before);
-        EXPECT_TRUE(Desk.Messages.empty());
+        EXPECT_TRUE(ShellRec.Messages.empty());
     }
 }
 
@@ -429,17 +387,18 @@ TEST_F(SavedGamesTest, SayingIsOneOfTheFirst33LinesWithoutLineBreaks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        if (Game) Game->FormDestroy();
-        Game.reset();
+        if (G) G->FormDestroy();
+        G.reset();
+        OwnArchive();
         PutText("data.asdb", "wisdom.txt", c.Wisdom);
         Start(false);
         std::set<std::string> seen;
         for (int i = 0; i < 2000; ++i) {
-            Game->ChooseSaying();
-            seen.insert(Game->SayingText);
+            G->ChooseSaying();
+            seen.insert(G->SayingText);
             std::string shown;
-            for (const std::string& w : Game->SayingTextBox->Words) shown += (shown.empty() ? "" : " ") + w;
-            ASSERT_EQ(shown, Game->SayingText);
+            for (const std::string& w : G->SayingTextBox->Words) shown += (shown.empty() ? "" : " ") + w;
+            ASSERT_EQ(shown, G->SayingText);
         }
         std::set<std::string> want;
         for (int i = 0; i < c.Lines; ++i) want.insert("saying " + std::to_string(i));
@@ -449,20 +408,26 @@ TEST_F(SavedGamesTest, SayingIsOneOfTheFirst33LinesWithoutLineBreaks) {
 }
 
 TEST_F(SavedGamesTest, HelpPanelShowsTheHelpRecord) {
+    OwnArchive();
     PutText("data.asdb", "help.txt", "Click a cell #13 to enter a digit.");
     Start(false);
-    EXPECT_EQ(Game->HelpPanel->TextBoxes[0]->Words,
+    EXPECT_EQ(G->HelpPanel->TextBoxes[0]->Words,
               (std::vector<std::string>{"Click", "a", "cell", "#13", "to", "enter", "a", "digit."}));
 }
 
 TEST_F(SavedGamesTest, PublisherButtonOpensTheShortcutAndNeverResumes) {
     Start();
     // Without the shortcut nothing happens at all.
-    Game->TOVRS(nullptr);
-    EXPECT_TRUE(Game->Sound.Played.empty());
-    EXPECT_TRUE(Desk.Opened.empty());
-    EXPECT_EQ(Game->GameState, TGame::Playing);
+    G->TOVRS(nullptr);
+    EXPECT_TRUE(G->Sound.Played.empty());
+    EXPECT_TRUE(ShellRec.Opened.empty());
+    EXPECT_EQ(G->GameState, TGame::Playing);
 
+    std::vector<std::string> addresses;
+    ShellRec.OnOpen = [&](const std::string& path) {
+        std::string contents;
+        if (Files::ReadFile(path, contents, nullptr)) addresses.push_back(Shell::ShortcutUrl(contents));
+    };
     Write("website.url", "[InternetShortcut]\r\nURL=https://example.org/orvane\r\n");
     struct Case {
         const char* Name;
@@ -478,18 +443,18 @@ TEST_F(SavedGamesTest, PublisherButtonOpensTheShortcutAndNeverResumes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Game->CloseAllPanels();
-        Game->Startgame(1);
-        c.Before(*Game);
-        Desk.Opened.clear();
-        Desk.Addresses.clear();
-        Game->TOVRS(nullptr);
-        EXPECT_EQ(Desk.Opened, std::vector<std::string>{"website.url"});
-        EXPECT_EQ(Desk.Addresses, std::vector<std::string>{"https://example.org/orvane"});
-        EXPECT_EQ(Game->GameState, c.State);
-        EXPECT_EQ(Game->SaveLoadPanel->Visible, c.PanelShown);
+        G->CloseAllPanels();
+        G->Startgame(1);
+        c.Before(*G);
+        ShellRec.Opened.clear();
+        addresses.clear();
+        G->TOVRS(nullptr);
+        EXPECT_EQ(ShellRec.Opened, std::vector<std::string>{"website.url"});
+        EXPECT_EQ(addresses, std::vector<std::string>{"https://example.org/orvane"});
+        EXPECT_EQ(G->GameState, c.State);
+        EXPECT_EQ(G->SaveLoadPanel->Visible, c.PanelShown);
         if (c.State == TGame::Paused && !c.PanelShown) {
-            EXPECT_EQ(Game->PauseButton->Caption, "Return");
+            EXPECT_EQ(G->PauseButton->Caption, "Return");
         }
     }
 }
