@@ -46,11 +46,12 @@ add_custom_command(
 
 add_custom_target(assets ALL DEPENDS ${RUN_DIR}/data.asdb ${ASSET_SOUNDS})
 
-# The archive test reads the packed archive and runs the packer, so it needs both built.
+# The archive test reads the packed archive, runs the packer and tests its pieces.
 # Tests are defined after this file is included; wire them up at the end of the directory.
 function(_assets_wire_tests)
   if(TARGET test_asdbpack)
     add_dependencies(test_asdbpack assets)
+    target_link_libraries(test_asdbpack PRIVATE asdbpack_lib)
     target_compile_definitions(test_asdbpack PRIVATE
       ASDBPACK_EXE="$<TARGET_FILE:asdbpack>"
       ASSET_MANIFEST="${CMAKE_SOURCE_DIR}/assets/manifest.txt"
