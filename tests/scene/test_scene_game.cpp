@@ -52,6 +52,14 @@ protected:
         return f;
     }
 
+    // With SCENE_SHOTS set, keeps the frame last drawn under a name of its own.
+    void Shot(const std::string& name) const {
+        if (const char* shots = std::getenv("SCENE_SHOTS")) {
+            std::filesystem::create_directories(shots);
+            G->ADevice.SaveScreenshot((std::filesystem::path(shots) / (name + ".png")).string());
+        }
+    }
+
     // Differing pixels inside and outside a rectangle.
     static std::pair<int, int> Diff(const Frame& a, const Frame& b, Rect r) {
         int in = 0, out = 0;
@@ -238,6 +246,7 @@ TEST_F(Scene, WrongBoardText) {
 TEST_F(Scene, PauseScreen) {
     StartToIdle();
     const Frame idle = Draw();
+    Shot("Idle");
     G->Startgame(1);
     G->ElapsedTime = {0, 12, 4};
     G->GameTimerTimer();
@@ -286,6 +295,7 @@ TEST_F(Scene, PanelsOverThePauseScreen) {
         k.Open();
         Step();
         const Frame open = Draw();
+        Shot(std::string("Panel-") + k.Name[0] + k.Name[1] + k.Name[2]);
         ASSERT_TRUE(k.Panel()->Visible);
         const Rect area = Of(k.Panel()->Background);
         auto [in, out] = Diff(paused, open, {area.X, area.Y, area.W + 30, area.H + 1});
