@@ -1,0 +1,170 @@
+#include "sudoku/Grid.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr int kUnitsPerCell = 3;
+
+// Units are numbered: columns 0..8, rows 9..17, boxes 18..26.
+struct CellUnits {
+    std::array<std::array<std::uint8_t, kUnitsPerCell>, 81> Of{};
+    std::array<std::array<std::uint8_t, 9>, 27> Cells{};
+};
+
+constexpr CellUnits MakeCellUnits() {
+    CellUnits t;
+    std::array<int, 27> filled{};
+    for (int c = 0; c < 9; ++c) {
+        for (int r = 0; r < 9; ++r) {
+            const int i = 9 * c + r;
+            const int units[kUnitsPerCell] = {c, 9 + r, 18 + 3 * (c / 3) + r / 3};
+            for (int k = 0; k < kUnitsPerCell; ++k) {
+                const int u = units[k];
+                t.Of[i][k] = static_cast<std::uint8_t>(u);
+                t.Cells[u][filled[u]++] = static_cast<std::uint8_t>(i);
+            }
+        }
+    }
+    return t;
+}
+
+constexpr CellUnits kUnits = MakeCellUnits();
+
+// Candidates left by a mask of used digits (bits 1..9); a table, since popcount is a
+// library call on the baseline target.
+constexpr std::array<std::uint8_t, 1024> MakeFreeCounts() {
+    std::array<std::uint8_t, 1024> t{};
+    for (unsigned m = 0; m < 1024; ++m) {
+        int n = 9;
+        for (int v = 1; v <= 9; ++v) n -= (m >> v) & 1u;
+        t[m] = static_cast<std::uint8_t>(n);
+    }
+    return t;
+}
+constexpr auto kFreeCount = MakeFreeCounts();
+
+bool HasEmptyCell(const TGrid& grid) {
+    for (std::uint8_t v : grid) {
+        if (v == 0) return true;
+    }
+    return false;
+}
+
+// Keeps, per unit, how often each digit occurs and which digits are present, so that
+// a write costs a few updates and a candidate count a few mask operations. The grid
+// may turn invalid during the search (a failed digit stays in its cell), so repeats
+// are counted rather than assumed away.
+class FastSolver {
+public:
+    explicit FastSolver(TGrid& grid) : G(grid) {
+        for (int i = 0; i < 81; ++i) Add(i, G[static_cast<std::size_t>(i)]);
+    }
+
+    // The grid must be valid on entry.
+    int Solve() {
+        int cell = 0;
+        const int found = Find(cell);
+        if (found == 0) return 1;
+        if (found < 0) return -1;
+        const TGrid saved = G;
+        for (std::uint8_t v = 1; v <= 9; ++v) {
+            Write(cell, v);
+            if (Repeats != 0) continue;
+            const int result = Solve();
+            if (result == 1) return 1;
+            if (result == -1) Restore(saved);
+        }
+        return 0;
+    }
+
+    // Most constrained cell of a valid grid.
+    int Find(int& best) const {
+        int bestCount = 10;
+        bool sawEmpty = false;
+        for (int i = 0; i < 81; ++i) {
+            if (G[static_cast<std::size_t>(i)] != 0) continue;
+            sawEmpty = true;
+            const auto& u = kUnits.Of[static_cast<std::size_t>(i)];
+            const unsigned used = Mask[u[0]] | Mask[u[1]] | Mask[u[2]];
+            const int count = kFreeCount[used];
+            if (count != 0 && count < bestCount) {
+                bestCount = count;
+                best = i;
+                if (count == 1) break;  // nothing later can beat it
+            }
+        }
+        if (!sawEmpty) return 0;
+        return bestCount < 10 ? 1 : -1;
+    }
+
+private:
+    void Add(int i, std::uint8_t v) {
+        if (v < 1 || v > 9) return;
+        for (std::uint8_t u : kUnits.Of[static_cast<std::size_t>(i)]) {
+            if (++Count[u][v] == 2) ++Repeats;
+            Mask[u] |= 1u << v;
+        }
+    }
+
+    void Remove(int i, std::uint8_t v) {
+        if (v < 1 || v > 9) return;
+        for (std::uint8_t u : kUnits.Of[static_cast<std::size_t>(i)]) {
+            if (--Count[u][v] == 1) --Repeats;
+            if (Count[u][v] == 0) Mask[u] &= ~(1u << v);
+        }
+    }
+
+    void Write(int i, std::uint8_t v) {
+        std::uint8_t& cell = G[static_cast<std::size_t>(i)];
+        if (cell == v) return;
+        Remove(i, cell);
+        cell = v;
+        Add(i, v);
+    }
+
+    void Restore(const TGrid& saved) {
+        for (int i = 0; i < 81; ++i) Write(i, saved[static_cast<std::size_t>(i)]);
+    }
+
+    TGrid& G;
+    std::array<std::array<std::uint8_t, 10>, 27> Count{};
+    std::array<unsigned, 27> Mask{};
+    int Repeats = 0;
+};
+
+}  // namespace
+
+bool IsGridValid(const TGrid& grid) {
+    for (const auto& unit : kUnits.Cells) {
+        std::uint64_t seen[4] = {0, 0, 0, 0};
+        for (std::uint8_t i : unit) {
+            const std::uint8_t v = grid[i];
+            if (v == 0) continue;
+            const std::uint64_t bit = std::uint64_t{1} << (v & 63);
+            if (seen[v >> 6] & bit) return false;
+            seen[v >> 6] |= bit;
+        }
+    }
+    return true;
+}
+
+int FindMostConstrainedCell(const TGrid& grid, int& col, int& row) {
+    // On an invalid grid every written digit still fails the test, so no empty cell
+    // has a candidate.
+    if (!IsGridValid(grid)) return HasEmptyCell(grid) ? -1 : 0;
+    TGrid copy = grid;
+    int cell = 0;
+    const int result = FastSolver(copy).Find(cell);
+    if (result == 1) {
+        col = cell / 9;
+        row = cell % 9;
+    }
+    return result;
+}
+
+int SolveGrid(TGrid& grid) {
+    // A full grid is accepted untested; any other invalid grid has no candidate.
+    if (!IsGridValid(grid)) return HasEmptyCell(grid) ? -1 : 1;
+    return FastSolver(grid).Solve();
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+// 81 bytes, cell (c, r) at index 9*c + r; 0 is empty, 1..9 a digit.
+using TGrid = std::array<std::uint8_t, 81>;
+
+// No non-zero byte repeats in any column, row or 3x3 box. Bytes other than 0..9
+// count as values too (two equal ones in a unit are a repeat).
+bool IsGridValid(const TGrid& grid);
+
+// The empty cell with the fewest candidate digits; ties go to the lowest index and
+// cells without a candidate are passed over. Returns 1 with (col, row) set, 0 when
+// the grid has no empty cell, -1 when no empty cell has a candidate.
+int FindMostConstrainedCell(const TGrid& grid, int& col, int& row);
+
+// Depth-first solve in place, branching on the most constrained cell with digits in
+// ascending order. 1: the grid is full. -1: no empty cell had a candidate; the grid is
+// unchanged. 0: the search gave up. A dead branch that gave up is not undone, so a
+// solvable grid can give 0 and is then left partly filled; callers throw it away.
+int SolveGrid(TGrid& grid);

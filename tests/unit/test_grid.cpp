@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sudoku/Generator.h"
+#include "sudoku/Grid.h"
+
+namespace {
+
+// Reference solver, written the slow and plain way, to check the fast one against.
+namespace ref {
+
+// The 27 units as cell indexes: columns, rows, then boxes.
+const std::array<std::array<int, 9>, 27> kUnitCells = [] {
+    std::array<std::array<int, 9>, 27> units{};
+    for (int u = 0; u < 9; ++u) {
+        for (int k = 0; k < 9; ++k) {
+            units[static_cast<std::size_t>(u)][static_cast<std::size_t>(k)] = 9 * u + k;
+            units[static_cast<std::size_t>(9 + u)][static_cast<std::size_t>(k)] = u + 9 * k;
+            units[static_cast<std::size_t>(18 + u)][static_cast<std::size_t>(k)] =
+                9 * (u / 3 * 3 + k / 3) + u % 3 * 3 + k % 3;
+        }
+    }
+    return units;
+}();
+
+bool Valid(const TGrid& g) {
+    for (const auto& unit : kUnitCells) {
+        std::bitset<256> seen;
+        for (int i : unit) {
+            const std::uint8_t v = g[static_cast<std::size_t>(i)];
+            if (v == 0) continue;
+            if (seen[v]) return false;
+            seen[v] = true;
+        }
+    }
+    return true;
+}
+
+// How a candidate digit of an empty cell is recognised.
+enum class Candidates {
+    // Write the digit and test the whole grid: exactly the described algorithm.
+    WholeGrid,
+    // The grid is valid and no peer of the cell holds the digit. The same answer for an
+    // empty cell (a written digit can only add a repeat, and only in the cell's own
+    // units) without a whole-grid test per digit, so ten thousand grids take a second.
+    PeerScan,
+};
+
+int CountCandidates(TGrid& g, int i, Candidates how, bool gridValid) {
+    int count = 0;
+    auto& slot = g[static_cast<std::size_t>(i)];
+    if (how == Candidates::WholeGrid) {
+        for (int v = 1; v <= 9; ++v) {
+            slot = static_cast<std::uint8_t>(v);
+            if (Valid(g)) ++count;
+        }
+        slot = 0;
+        return count;
+    }
+    if (!gridValid) return 0;
+    const int c = i / 9, r = i % 9, c0 = c / 3 * 3, r0 = r / 3 * 3;
+    unsigned seen = 0;
+    auto see = [&](int j) {
+        const std::uint8_t v = g[static_cast<std::size_t>(j)];
+        if (v <= 9) seen |= 1u << v;
+    };
+    for (int k = 0; k < 9; ++k) {
+        see(9 * c + k);
+        see(9 * k + r);
+        see(9 * (c0 + k / 3) + r0 + k % 3);
+    }
+    for (int v = 1; v <= 9; ++v) count += (seen >> v & 1u) ? 0 : 1;
+    return count;
+}
+
+// gridValid: what Valid(g) gives; the solver knows it already.
+int Find(TGrid& g, int& cell, Candidates how, bool gridValid) {
+    int best = 10;
+    bool sawEmpty = false;
+    for (int i = 0; i < 81; ++i) {
+        if (g[static_cast<std::size_t>(i)] != 0) continue;
+        sawEmpty = true;
+        const int count = CountCandidates(g, i, how, gridValid);
+        if (count != 0 && count < best) {
+            best = count;
+            cell = i;
+        }
+    }
+    if (sawEmpty && best < 10) return 1;
+    return sawEmpty ? -1 : 0;
+}
+
+int Solve(TGrid& g, Candidates how, bool gridValid) {
+    int cell = 0;
+    const int found = Find(g, cell, how, gridValid);
+    if (found == 0) return 1;
+    if (found == -1) return -1;
+    const TGrid saved = g;
+    for (int v = 1; v <= 9; ++v) {
+        g[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(v);
+        if (!Valid(g)) continue;  // the failed digit stays until the next one
+        const int result = Solve(g, how, true);
+        if (result == 1) return 1;
+        if (result == -1) g = saved;  // a result of 0 is not undone
+    }
+    return 0;
+}
+
+int Solve(TGrid& g, Candidates how) { return Solve(g, how, Valid(g)); }
+
+}  // namespace ref
+
+// Grids written as nine rows of the screen, '.' for an empty cell.
+TGrid FromRows(const std::vector<std::string>& rows) {
+    TGrid g{};
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const char ch = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            g[static_cast<std::size_t>(9 * c + r)] =
+                ch == '.' ? 0 : static_cast<std::uint8_t>(ch - '0');
+        }
+    }
+    return g;
+}
+
+struct Placement {
+    int c, r, v;
+};
+TGrid With(std::initializer_list<Placement> placements) {
+    TGrid g{};
+    for (const auto& p : placements) g[static_cast<std::size_t>(9 * p.c + p.r)] =
+        static_cast<std::uint8_t>(p.v);
+    return g;
+}
+
+const std::vector<std::string> kSolution = {
+    "123456789", "456789123", "789123456", "234567891", "567891234",
+    "891234567", "345678912", "678912345", "912345678",
+};
+
+// Valid, six empty cells, none of which has a candidate.
+const std::vector<std::string> kDeadEnd = {
+    "2798654.1", ".63714825", "4182.9637", "637921584", "841573296",
+    "952648173", "324197.58", ".95436712", "186.52349",
+};
+
+TGrid SolutionWithTwoGaps() {
+    TGrid g = FromRows(kSolution);
+    g[9 * 3 + 7] = 0;
+    g[9 * 6 + 2] = 0;
+    return g;
+}
+
+bool IsFull(const TGrid& g) {
+    for (auto v : g)
+        if (v == 0) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(IsGridValid, FindsRepeatsInEachKindOfUnit) {
+    struct Case {
+        const char* name;
+        TGrid grid;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"empty", TGrid{}, true},
+        {"solution", FromRows(kSolution), true},
+        {"column", With({{4, 0, 7}, {4, 8, 7}}), false},
+        {"row", With({{0, 6, 3}, {8, 6, 3}}), false},
+        {"box", With({{6, 6, 5}, {8, 8, 5}}), false},
+        {"different units", With({{0, 0, 5}, {4, 4, 5}, {8, 8, 5}, {1, 3, 5}}), true},
+        {"other bytes repeat too", With({{2, 0, 200}, {2, 5, 200}}), false},
+        {"other bytes are not digits", With({{2, 0, 200}, {2, 5, 8}, {2, 7, 9}}), true},
+    };
+    for (const auto& tc : cases) {
+        EXPECT_EQ(IsGridValid(tc.grid), tc.valid) << tc.name;
+        EXPECT_EQ(ref::Valid(tc.grid), tc.valid) << tc.name;
+    }
+}
+
+TEST(FindMostConstrainedCell, ChoosesLikeTheDescribedScan) {
+    struct Case {
+        const char* name;
+        TGrid grid;
+        int result, col, row;
+    };
+    const Case cases[] = {
+        {"empty grid: first cell", TGrid{}, 1, 0, 0},
+        // Cells 5 and 40 both have five candidates, every other cell more.
+        {"tie goes to the lower index",
+         With({{0, 0, 9}, {0, 8, 5}, {2, 4, 1}, {3, 4, 9}, {3, 5, 2}, {4, 2, 5}}), 1, 0, 5},
+        // (0, 0) sees every digit and is passed over.
+        {"dead cell passed over",
+         With({{0, 1, 1}, {0, 2, 2}, {0, 3, 3}, {0, 4, 4}, {0, 5, 5}, {0, 6, 6}, {0, 7, 7},
+               {0, 8, 8}, {1, 0, 9}}),
+         1, 1, 3},
+        {"two gaps in a solution", SolutionWithTwoGaps(), 1, 3, 7},
+        {"all empty cells dead", FromRows(kDeadEnd), -1, -1, -1},
+        {"invalid grid", With({{0, 0, 1}, {0, 1, 1}}), -1, -1, -1},
+        {"full grid", FromRows(kSolution), 0, -1, -1},
+    };
+    for (const auto& tc : cases) {
+        int col = -1, row = -1;
+        const TGrid before = tc.grid;
+        EXPECT_EQ(FindMostConstrainedCell(tc.grid, col, row), tc.result) << tc.name;
+        if (tc.result == 1) {
+            EXPECT_EQ(col, tc.col) << tc.name;
+            EXPECT_EQ(row, tc.row) << tc.name;
+        }
+        TGrid copy = tc.grid;
+        int cell = -1;
+        EXPECT_EQ(ref::Find(copy, cell, ref::Candidates::WholeGrid, ref::Valid(copy)), tc.result) << tc.name;
+        if (tc.result == 1) {
+            EXPECT_EQ(cell, 9 * tc.col + tc.row) << tc.name;
+        }
+        EXPECT_EQ(tc.grid, before) << tc.name;
+    }
+}
+
+TEST(SolveGrid, ResultsAndWhatIsLeftInTheGrid) {
+    TGrid repeatFull = FromRows(kSolution);
+    repeatFull[0] = repeatFull[1];
+    struct Case {
+        const char* name;
+        TGrid grid;
+        int result;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {"full grid accepted as it is", FromRows(kSolution), 1, true},
+        {"full grid is not tested", repeatFull, 1, true},
+        {"no candidate anywhere", FromRows(kDeadEnd), -1, true},
+        {"invalid with gaps", With({{0, 0, 1}, {0, 1, 1}}), -1, true},
+        {"empty grid", TGrid{}, 1, false},
+        {"two gaps", SolutionWithTwoGaps(), 1, false},
+    };
+    for (const auto& tc : cases) {
+        TGrid fast = tc.grid, slow = tc.grid;
+        EXPECT_EQ(SolveGrid(fast), tc.result) << tc.name;
+        EXPECT_EQ(ref::Solve(slow, ref::Candidates::WholeGrid), tc.result) << tc.name;
+        EXPECT_EQ(fast, slow) << tc.name;
+        if (tc.unchanged) {
+            EXPECT_EQ(fast, tc.grid) << tc.name;
+        }
+    }
+    TGrid empty{};
+    ASSERT_EQ(SolveGrid(empty), 1);
+    EXPECT_EQ(empty[0], 1);
+    EXPECT_TRUE(IsGridValid(empty));
+    EXPECT_TRUE(IsFull(empty));
+}
+
+namespace {
+
+// Solves `count` grids of the generator's seeding step both ways and returns how many
+// gave each result (index result + 1).
+std::array<int, 3> CompareOnSeededGrids(std::uint64_t seed, int count, ref::Candidates how) {
+    std::mt19937_64 rng(seed);
+    std::array<int, 3> results{};
+    for (int n = 0; n < count; ++n) {
+        TGrid seeded;
+        SeedGrid(rng, seeded);
+        TGrid fast = seeded, slow = seeded;
+        const int fastResult = SolveGrid(fast);
+        const int slowResult = ref::Solve(slow, how);
+        EXPECT_EQ(fastResult, slowResult) << "grid " << n;
+        EXPECT_EQ(fast, slow) << "grid " << n;
+        if (fastResult != slowResult || fast != slow) break;
+        if (fastResult == 1) {
+            EXPECT_TRUE(IsFull(fast) && IsGridValid(fast)) << "grid " << n;
+            for (std::size_t i = 0; i < 81; ++i) {
+                if (seeded[i] != 0) {
+                    EXPECT_EQ(fast[i], seeded[i]) << "grid " << n;
+                }
+            }
+        }
+        ++results[static_cast<std::size_t>(fastResult + 1)];
+    }
+    return results;
+}
+
+}  // namespace
+
+TEST(SolveGridDifferential, MatchesWholeGridReference) {
+    const auto results = CompareOnSeededGrids(77, 60, ref::Candidates::WholeGrid);
+    EXPECT_GT(results[1], 0);
+    EXPECT_GT(results[2], 0);
+}
+
+TEST(SolveGridDifferential, MatchesPeerScanReferenceOnTenThousandGrids) {
+    const auto results = CompareOnSeededGrids(20240611, 10000, ref::Candidates::PeerScan);
+    // Both the give-up path (nothing undone) and the solved path were exercised.
+    EXPECT_GT(results[1], 1000);
+    EXPECT_GT(results[2], 1000);
+}
