@@ -60,11 +60,13 @@ bool Form::Dispatch(FormEvents& events, const void* raw) {
             Dev.Reset();
             break;
         case SDL_MOUSEMOTION:
+            MoveUnseen = true;
             events.MouseMove(ModShift() | Buttons, ev.motion.x, ev.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN: {
             const int code = ButtonCode(ev.button.button);
             if (!code) break;
+            if (MoveUnseen) return false;
             Buttons |= ButtonBit(ev.button.button);
             PressUnseen = true;
             events.MouseDown(code, ModShift() | Buttons, ev.button.x, ev.button.y);
@@ -76,6 +78,7 @@ bool Form::Dispatch(FormEvents& events, const void* raw) {
             // A press no process step has seen yet: keep the release for after the next step.
             if (PressUnseen) return false;
             Buttons &= ~bit;
+            MoveUnseen = true;
             events.MouseMove(ModShift() | Buttons, ev.button.x, ev.button.y);
             break;
         }
@@ -145,7 +148,7 @@ void Form::Run(FormEvents& events) {
             }
         }
         if (Closed) break;
-        if (events.Idle() > 0) PressUnseen = false;
+        if (events.Idle() > 0) PressUnseen = MoveUnseen = false;
     }
 }
 

@@ -26,7 +26,9 @@ public:
 
 // The window's message loop on SDL events. SDL gives a button release; the form turns
 // it into a mouse move with the new button state. A release whose press no process
-// step has seen yet is held back until a step has run, so quick clicks are not lost.
+// step has seen yet is held back until a step has run, so quick clicks are not lost;
+// likewise a press right after a move waits until a step has seen the pointer there
+// (the board's pad asks the buttons whether the pointer is over them).
 class Form {
 public:
     Form(Device& device, Keyboard& keyboard) : Dev(device), Keys(keyboard) {}
@@ -48,6 +50,7 @@ private:
     Keyboard& Keys;
     bool Closed = false;
     bool PressUnseen = false;
+    bool MoveUnseen = false;
     int Buttons = 0;  // kShiftLeft/Right/Middle bits held
     std::deque<std::array<unsigned char, 56>> Held;  // SDL events held back, as raw bytes
 };

@@ -3,17 +3,46 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+
+namespace {
+// The native audio libraries print pages of errors when there is no device; the
+// player gets one line from us instead.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        Saved = dup(2);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, 2);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (Saved >= 0) {
+            dup2(Saved, 2);
+            close(Saved);
+        }
+    }
+
+private:
+    int Saved = -1;
+};
+}  // namespace
 
 SoundPlayer::~SoundPlayer() { Finalize(); }
 
 bool SoundPlayer::Initialize() {
     if (Open) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-        Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0) {
-        Open = true;
-        return true;
+    {
+        QuietStderr quiet;
+        Open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0;
     }
+    if (Open) return true;
     // No sound device: run silent on the dummy driver so loading and playing stay harmless.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
