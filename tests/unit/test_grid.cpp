@@ -30,62 +30,38 @@ const std::array<std::array<int, 9>, 27> kUnitCells = [] {
 
 bool Valid(const TGrid& g) {
     for (const auto& unit : kUnitCells) {
-        std::bitset<256> seen;
+        // A set of the 256 byte values, as four words so the literal test stays quick.
+        std::uint64_t seen[4] = {0, 0, 0, 0};
         for (int i : unit) {
             const std::uint8_t v = g[static_cast<std::size_t>(i)];
             if (v == 0) continue;
-            if (seen[v]) return false;
-            seen[v] = true;
+            const std::uint64_t bit = std::uint64_t{1} << (v & 63);
+            if (seen[v >> 6] & bit) return false;
+            seen[v >> 6] |= bit;
         }
     }
     return true;
 }
 
-// How a candidate digit of an empty cell is recognised.
-enum class Candidates {
-    // Write the digit and test the whole grid: exactly the described algorithm.
-    WholeGrid,
-    // The grid is valid and no peer of the cell holds the digit. The same answer for an
-    // empty cell (a written digit can only add a repeat, and only in the cell's own
-    // units) without a whole-grid test per digit, so ten thousand grids take a second.
-    PeerScan,
-};
-
-int CountCandidates(TGrid& g, int i, Candidates how, bool gridValid) {
+// Candidates of an empty cell the described way: write each digit and test the whole grid.
+int CountCandidates(TGrid& g, int i) {
     int count = 0;
     auto& slot = g[static_cast<std::size_t>(i)];
-    if (how == Candidates::WholeGrid) {
-        for (int v = 1; v <= 9; ++v) {
-            slot = static_cast<std::uint8_t>(v);
-            if (Valid(g)) ++count;
-        }
-        slot = 0;
-        return count;
+    for (int v = 1; v <= 9; ++v) {
+        slot = static_cast<std::uint8_t>(v);
+        if (Valid(g)) ++count;
     }
-    if (!gridValid) return 0;
-    const int c = i / 9, r = i % 9, c0 = c / 3 * 3, r0 = r / 3 * 3;
-    unsigned seen = 0;
-    auto see = [&](int j) {
-        const std::uint8_t v = g[static_cast<std::size_t>(j)];
-        if (v <= 9) seen |= 1u << v;
-    };
-    for (int k = 0; k < 9; ++k) {
-        see(9 * c + k);
-        see(9 * k + r);
-        see(9 * (c0 + k / 3) + r0 + k % 3);
-    }
-    for (int v = 1; v <= 9; ++v) count += (seen >> v & 1u) ? 0 : 1;
+    slot = 0;
     return count;
 }
 
-// gridValid: what Valid(g) gives; the solver knows it already.
-int Find(TGrid& g, int& cell, Candidates how, bool gridValid) {
+int Find(TGrid& g, int& cell) {
     int best = 10;
     bool sawEmpty = false;
     for (int i = 0; i < 81; ++i) {
         if (g[static_cast<std::size_t>(i)] != 0) continue;
         sawEmpty = true;
-        const int count = CountCandidates(g, i, how, gridValid);
+        const int count = CountCandidates(g, i);
         if (count != 0 && count < best) {
             best = count;
             cell = i;
@@ -95,23 +71,21 @@ int Find(TGrid& g, int& cell, Candidates how, bool gridValid) {
     return sawEmpty ? -1 : 0;
 }
 
-int Solve(TGrid& g, Candidates how, bool gridValid) {
+int Solve(TGrid& g) {
     int cell = 0;
-    const int found = Find(g, cell, how, gridValid);
+    const int found = Find(g, cell);
     if (found == 0) return 1;
     if (found == -1) return -1;
     const TGrid saved = g;
     for (int v = 1; v <= 9; ++v) {
         g[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(v);
         if (!Valid(g)) continue;  // the failed digit stays until the next one
-        const int result = Solve(g, how, true);
+        const int result = Solve(g);
         if (result == 1) return 1;
         if (result == -1) g = saved;  // a result of 0 is not undone
     }
     return 0;
 }
-
-int Solve(TGrid& g, Candidates how) { return Solve(g, how, Valid(g)); }
 
 }  // namespace ref
 
@@ -217,7 +191,7 @@ TEST(FindMostConstrainedCell, ChoosesLikeTheDescribedScan) {
         }
         TGrid copy = tc.grid;
         int cell = -1;
-        EXPECT_EQ(ref::Find(copy, cell, ref::Candidates::WholeGrid, ref::Valid(copy)), tc.result) << tc.name;
+        EXPECT_EQ(ref::Find(copy, cell), tc.result) << tc.name;
         if (tc.result == 1) {
             EXPECT_EQ(cell, 9 * tc.col + tc.row) << tc.name;
         }
@@ -245,7 +219,7 @@ TEST(SolveGrid, ResultsAndWhatIsLeftInTheGrid) {
     for (const auto& tc : cases) {
         TGrid fast = tc.grid, slow = tc.grid;
         EXPECT_EQ(SolveGrid(fast), tc.result) << tc.name;
-        EXPECT_EQ(ref::Solve(slow, ref::Candidates::WholeGrid), tc.result) << tc.name;
+        EXPECT_EQ(ref::Solve(slow), tc.result) << tc.name;
         EXPECT_EQ(fast, slow) << tc.name;
         if (tc.unchanged) {
             EXPECT_EQ(fast, tc.grid) << tc.name;
@@ -262,7 +236,7 @@ namespace {
 
 // Solves `count` grids of the generator's seeding step both ways and returns how many
 // gave each result (index result + 1).
-std::array<int, 3> CompareOnSeededGrids(std::uint64_t seed, int count, ref::Candidates how) {
+std::array<int, 3> CompareOnSeededGrids(std::uint64_t seed, int count) {
     std::mt19937_64 rng(seed);
     std::array<int, 3> results{};
     for (int n = 0; n < count; ++n) {
@@ -270,7 +244,7 @@ std::array<int, 3> CompareOnSeededGrids(std::uint64_t seed, int count, ref::Cand
         SeedGrid(rng, seeded);
         TGrid fast = seeded, slow = seeded;
         const int fastResult = SolveGrid(fast);
-        const int slowResult = ref::Solve(slow, how);
+        const int slowResult = ref::Solve(slow);
         EXPECT_EQ(fastResult, slowResult) << "grid " << n;
         EXPECT_EQ(fast, slow) << "grid " << n;
         if (fastResult != slowResult || fast != slow) break;
@@ -289,15 +263,16 @@ std::array<int, 3> CompareOnSeededGrids(std::uint64_t seed, int count, ref::Cand
 
 }  // namespace
 
-TEST(SolveGridDifferential, MatchesWholeGridReference) {
-    const auto results = CompareOnSeededGrids(77, 60, ref::Candidates::WholeGrid);
-    EXPECT_GT(results[1], 0);
-    EXPECT_GT(results[2], 0);
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLiteralGrids = 2000;  // the sanitizers make the literal search slow
+#else
+constexpr int kLiteralGrids = 10000;
+#endif
+
+TEST(SolveGridDifferential, MatchesLiteralReferenceOnTenThousandGrids) {
+    const auto results = CompareOnSeededGrids(20240611, kLiteralGrids);
+    // Both the give-up path (nothing undone) and the solved path were exercised.
+    EXPECT_GT(results[1], kLiteralGrids / 10);
+    EXPECT_GT(results[2], kLiteralGrids / 10);
 }
 
-TEST(SolveGridDifferential, MatchesPeerScanReferenceOnTenThousandGrids) {
-    const auto results = CompareOnSeededGrids(20240611, 10000, ref::Candidates::PeerScan);
-    // Both the give-up path (nothing undone) and the solved path were exercised.
-    EXPECT_GT(results[1], 1000);
-    EXPECT_GT(results[2], 1000);
-}
