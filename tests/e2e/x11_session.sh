@@ -1,0 +1,124 @@
+# Helpers for the end-to-end scripts: a private X server, the game in a scratch copy of
+# the run folder, pointer and keys through xdotool, screenshots. Source it; it is no test.
+#   e2e_start RUN_DIR   copy the run folder, start Xvfb, openbox and the game
+#   e2e_click X Y       left click at a client point of the game window
+#   e2e_key KEY...      xdotool key names;  e2e_type TEXT  typed characters
+#   e2e_shot NAME       screenshot to $E2E_WORK/NAME.png
+#   e2e_wait_for DESC CMD...   poll CMD until it succeeds (20 s), else fail
+#   e2e_fail MSG        print, keep the scratch folder, exit 1
+# xdg-open is replaced by a stub that appends its argument to $E2E_WORK/opened.log.
+
+E2E_WORK=""
+E2E_PIDS=()
+E2E_WIN=""
+E2E_GAME_PID=""
+E2E_OK=0
+
+e2e_log() { echo "[e2e] $*" >&2; }
+
+e2e_fail() {
+    echo "[e2e] FAIL: $*" >&2
+    [ -n "$E2E_WORK" ] && echo "[e2e] scratch folder kept: $E2E_WORK" >&2
+    exit 1
+}
+
+e2e_cleanup() {
+    local i pid n
+    # The game turns SIGTERM into a close request, which may ask a question first; so
+    # each process gets two seconds, then SIGKILL.
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill "$pid" 2>/dev/null || continue
+        for ((n = 0; n < 20; n++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ "$E2E_OK" = 1 ] && [ -n "$E2E_WORK" ]; then rm -rf "$E2E_WORK"; fi
+}
+
+e2e_wait_for() {
+    local desc=$1 i
+    shift
+    for ((i = 0; i < 200; i++)); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    e2e_fail "timed out waiting for $desc"
+}
+
+e2e_start() {
+    local run_dir=$1 fd_file
+    for tool in Xvfb xdotool openbox import convert; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs it)"
+    done
+    [ -x "$run_dir/sudoku" ] && [ -f "$run_dir/data.asdb" ] || e2e_fail "no built game in $run_dir"
+
+    E2E_WORK=$(mktemp -d /tmp/sudoku-e2e-XXXXXX)
+    trap e2e_cleanup EXIT
+    mkdir -p "$E2E_WORK/game/Saves" "$E2E_WORK/bin"
+    cp "$run_dir/sudoku" "$run_dir/data.asdb" "$E2E_WORK/game/"
+    [ -d "$run_dir/sound" ] && cp -r "$run_dir/sound" "$E2E_WORK/game/"
+    cat >"$E2E_WORK/bin/xdg-open" <<STUB
+#!/bin/sh
+printf '%s\n' "\$1" >>"$E2E_WORK/opened.log"
+STUB
+    chmod +x "$E2E_WORK/bin/xdg-open"
+
+    # Xvfb picks a free display and writes its number to the pipe.
+    fd_file="$E2E_WORK/display"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_WORK/xvfb.log" &
+    E2E_PIDS+=($!)
+    e2e_wait_for "the X server" test -s "$fd_file"
+    export DISPLAY=":$(head -n1 "$fd_file")"
+    openbox >"$E2E_WORK/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+
+    (cd "$E2E_WORK/game" && PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=dummy exec ./sudoku) \
+        >"$E2E_WORK/game.log" 2>&1 &
+    E2E_GAME_PID=$!
+    E2E_PIDS+=($!)
+    e2e_wait_for "the game window" xdotool search --onlyvisible --name "^Sudoku"
+    E2E_WIN=$(xdotool search --onlyvisible --name "^Sudoku" | head -n1)
+    xdotool windowactivate --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus --sync "$E2E_WIN"
+    e2e_log "game running on $DISPLAY in $E2E_WORK/game"
+}
+
+# The game process is still there.
+e2e_alive() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+
+e2e_click() {
+    local x y
+    eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+    x=$((X + $1))
+    y=$((Y + $2))
+    xdotool mousemove --sync "$x" "$y"
+    sleep 0.1
+    xdotool click 1
+    sleep 0.3
+}
+
+e2e_key() {
+    xdotool key --clearmodifiers "$@"
+    sleep 0.3
+}
+
+e2e_type() {
+    xdotool type --delay 60 "$1"
+    sleep 0.3
+}
+
+e2e_shot() { import -window root "$E2E_WORK/$1.png"; }
+
+# Pixels of a screenshot region (W H X Y) within a fuzz of a colour "r,g,b".
+e2e_count_color() {
+    convert "$1" -crop "$2x$3+$4+$5" +repage -alpha off -fuzz 12% -fill black +opaque "rgb($6)" \
+        -fill white -opaque "rgb($6)" -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+
+e2e_pass() {
+    E2E_OK=1
+    e2e_log "passed"
+}
