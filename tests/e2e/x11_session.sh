@@ -5,7 +5,7 @@
 #   e2e_key KEY...      xdotool key names;  e2e_type TEXT  typed characters
 #   e2e_shot NAME       screenshot to $E2E_WORK/NAME.png
 #   e2e_wait_for DESC CMD...   poll CMD until it succeeds (20 s), else fail
-#   e2e_fail MSG        print, keep the scratch folder, exit 1
+#   e2e_fail MSG        print, screenshot failure.png, keep the scratch folder, exit 1
 # xdg-open is replaced by a stub that appends its argument to $E2E_WORK/opened.log.
 
 E2E_WORK=""
@@ -18,6 +18,7 @@ e2e_log() { echo "[e2e] $*" >&2; }
 
 e2e_fail() {
     echo "[e2e] FAIL: $*" >&2
+    [ -n "$E2E_WIN" ] && import -window root "$E2E_WORK/failure.png" 2>/dev/null
     [ -n "$E2E_WORK" ] && echo "[e2e] scratch folder kept: $E2E_WORK" >&2
     exit 1
 }
@@ -51,7 +52,7 @@ e2e_wait_for() {
 
 e2e_start() {
     local run_dir=$1 fd_file
-    for tool in Xvfb xdotool openbox import convert; do
+    for tool in Xvfb xdotool xprop openbox import convert; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs it)"
     done
     [ -x "$run_dir/sudoku" ] && [ -f "$run_dir/data.asdb" ] || e2e_fail "no built game in $run_dir"
@@ -75,6 +76,8 @@ STUB
     export DISPLAY=":$(head -n1 "$fd_file")"
     openbox >"$E2E_WORK/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
+    # A window mapped while the window manager is still starting can stay unmapped.
+    e2e_wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
     (cd "$E2E_WORK/game" && PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=dummy exec ./sudoku) \
         >"$E2E_WORK/game.log" 2>&1 &
@@ -100,8 +103,15 @@ e2e_click() {
     sleep 0.3
 }
 
+# Each key is held for a tenth of a second: the game polls Esc, Enter and Space once a
+# process step, and a press released before the next poll would go unseen.
 e2e_key() {
-    xdotool key --clearmodifiers "$@"
+    local k
+    for k in "$@"; do
+        xdotool keydown "$k"
+        sleep 0.1
+        xdotool keyup "$k"
+    done
     sleep 0.3
 }
 
