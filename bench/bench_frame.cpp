@@ -1,0 +1,149 @@
+// CPU time to draw the game's busiest frames on the offscreen device: the board with
+// conflicts and the open pad, and a panel over the pause screen. Each frame is forced
+// to rasterise (a repeated frame would otherwise be skipped); the counters give the
+// per-frame median and 99th percentile. SUDOKU_RUN_DIR names the run folder when it
+// is not ../run beside this program.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+
+namespace {
+
+class StillClock : public Clock {
+public:
+    double Now() override { return T; }
+    void Sleep(double s) override { T += s; }
+    double T = 0;
+};
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+std::filesystem::path RunFolder() {
+    if (const char* dir = std::getenv("SUDOKU_RUN_DIR")) return dir;
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "build/run";
+    return std::filesystem::path(std::string(exe, static_cast<std::size_t>(n))).parent_path().parent_path() / "run";
+}
+
+// A game on the offscreen device, started in the run folder and past the splash.
+struct BenchGame {
+    StillClock Clk;
+    std::unique_ptr<TGame> G;
+    std::filesystem::path OldDir = std::filesystem::current_path();
+
+    bool Start(benchmark::State& state) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        std::error_code ec;
+        std::filesystem::current_path(RunFolder(), ec);
+        TGameOptions o;
+        o.DeviceMode = Device::Mode::Offscreen;
+        o.GameClock = &Clk;
+        o.PinSeed = true;
+        o.Seed = 7;
+        G = std::make_unique<TGame>(o);
+        if (ec || !G->FormCreate()) {
+            state.SkipWithError("the game did not start (is the run folder built?)");
+            return false;
+        }
+        G->GameState = TGame::Playing;
+        return true;
+    }
+    ~BenchGame() {
+        G.reset();
+        std::error_code ec;
+        std::filesystem::current_path(OldDir, ec);
+    }
+
+    // Clicks as the frame loop sees them: move, press, step, release, step.
+    void Click(int x, int y) {
+        G->MouseMove(0, x, y);
+        G->ATimerTimer(1);
+        G->MouseDown(kButtonLeft, kShiftLeft, x, y);
+        G->ATimerTimer(1);
+        G->MouseMove(0, x, y);
+        G->ATimerTimer(1);
+    }
+};
+
+void DrawFrames(benchmark::State& state, BenchGame& b) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        b.G->ADevice.Invalidate();
+        const double t0 = ThreadCpuMs();
+        b.G->ATimerTimer(0);
+        ms.push_back(ThreadCpuMs() - t0);
+    }
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// The board full of digits with many repeats marked, the pad open on a cell.
+void BM_FrameBoardConflictsPad(benchmark::State& state) {
+    BenchGame b;
+    if (!b.Start(state)) return;
+    b.G->Startgame(1);
+    int padCol = -1, padRow = -1;
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            TCell& cell = *b.G->Board[c][r];
+            if (cell.Fixed) continue;
+            if (padCol < 0 && c >= 1 && c <= 7 && r >= 1 && r <= 7) {
+                padCol = c, padRow = r;
+                continue;
+            }
+            b.G->SelectedCol = c;
+            b.G->SelectedRow = r;
+            b.G->SetNumber(1 + (c + r) % 3);  // plenty of repeats
+        }
+    b.Click(170 + 50 * padCol + 25, 75 + 50 * padRow + 25);
+    b.G->ElapsedTime = {1, 23, 44};
+    b.G->GameTimerTimer();
+    b.G->MouseMove(0, 400, 300);
+    if (!b.G->NumberPadOpen) state.SkipWithError("the pad did not open");
+    DrawFrames(state, b);
+}
+
+// The help panel, the largest text, over the pause screen with its saying and time.
+void BM_FramePanelOverPause(benchmark::State& state) {
+    BenchGame b;
+    if (!b.Start(state)) return;
+    b.G->Startgame(2);
+    b.G->GameTimerTimer();
+    b.G->PausedGame(nullptr);
+    b.G->OpenHelp(nullptr);
+    b.G->MouseMove(0, 400, 300);
+    DrawFrames(state, b);
+}
+
+// A still frame: recorded and compared, but neither rasterised nor presented.
+void BM_FrameStillBoard(benchmark::State& state) {
+    BenchGame b;
+    if (!b.Start(state)) return;
+    b.G->Startgame(1);
+    b.G->ATimerTimer(0);
+    for (auto _ : state) b.G->ATimerTimer(0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameBoardConflictsPad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FramePanelOverPause)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameStillBoard)->Unit(benchmark::kMicrosecond);
