@@ -3,12 +3,15 @@
 #include <SDL_scancode.h>
 
 void Keyboard::KeyEvent(int scanCode, bool down) {
-    if (scanCode > 0 && scanCode < 256) Live[static_cast<size_t>(scanCode)] = down;
+    if (scanCode <= 0 || scanCode >= 256) return;
+    Live[static_cast<size_t>(scanCode)] = down;
+    if (down) WentDown[static_cast<size_t>(scanCode)] = true;
 }
 
 void Keyboard::Poll() {
     Before = Now;
-    Now = Live;
+    for (size_t i = 0; i < Now.size(); ++i) Now[i] = Live[i] || WentDown[i];
+    WentDown.fill(false);
 }
 
 bool Keyboard::KeyPressed(int scanCode) const {
@@ -21,7 +24,10 @@ bool Keyboard::KeyDown(int scanCode) const {
     return scanCode > 0 && scanCode < 256 && Now[static_cast<size_t>(scanCode)];
 }
 
-void Keyboard::ReleaseAll() { Live.fill(false); }
+void Keyboard::ReleaseAll() {
+    Live.fill(false);
+    WentDown.fill(false);
+}
 
 int ScanCodeFromSdl(int sdlScancode) {
     switch (sdlScancode) {

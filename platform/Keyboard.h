@@ -5,7 +5,8 @@
 enum ScanCode : int { kKeyEsc = 1, kKeyEnter = 28, kKeySpace = 57, kKeyPadEnter = 156 };
 
 // Keyboard state kept from key events; Poll() takes a snapshot. A key is pressed when
-// it is down at this poll and was up at the previous one.
+// it is down at this poll and was up at the previous one. A key that went down since
+// the last poll counts as down at this one, so a quick tap is never lost.
 class Keyboard {
 public:
     void KeyEvent(int scanCode, bool down);  // from the form's key events (or a test)
@@ -15,7 +16,7 @@ public:
     void ReleaseAll();  // focus lost: nothing stays held
 
 private:
-    std::array<bool, 256> Live{}, Now{}, Before{};
+    std::array<bool, 256> Live{}, WentDown{}, Now{}, Before{};
 };
 
 // Maps an SDL scancode to the codes above; 0 for keys the game does not poll.

@@ -121,6 +121,18 @@ TEST(Keyboard, PressedOncePerPressHeldDoesNotRepeat) {
     EXPECT_FALSE(k.KeyPressed(9999));
 }
 
+TEST(Keyboard, TapBetweenTwoPollsCountsOnce) {
+    Keyboard k;
+    k.Poll();
+    k.KeyEvent(kKeyEnter, true);
+    k.KeyEvent(kKeyEnter, false);  // a tool types within microseconds
+    k.Poll();
+    EXPECT_TRUE(k.KeyPressed(kKeyEnter));
+    k.Poll();
+    EXPECT_FALSE(k.KeyPressed(kKeyEnter));
+    EXPECT_FALSE(k.KeyDown(kKeyEnter));
+}
+
 // ---- asset archive ----
 
 namespace {
