@@ -43,6 +43,10 @@ STUB
 
 eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || e2e_fail "the window is ${WIDTH}x$HEIGHT"
+# Centred on the 1024x768 screen, and the window manager drew no frame around it.
+[ "$X" = 112 ] && [ "$Y" = 84 ] || e2e_fail "the window is at $X,$Y, not centred"
+xprop -id "$E2E_WIN" _NET_FRAME_EXTENTS | grep -q "= 0, 0, 0, 0" ||
+    e2e_fail "the window has a frame: $(xprop -id "$E2E_WIN" _NET_FRAME_EXTENTS)"
 
 # The splash fades; a key ends it and the idle screen stands still.
 sleep 0.5

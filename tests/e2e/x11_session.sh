@@ -70,7 +70,7 @@ STUB
 
     # Xvfb picks a free display and writes its number to the pipe.
     fd_file="$E2E_WORK/display"
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_WORK/xvfb.log" &
     E2E_PIDS+=($!)
     e2e_wait_for "the X server" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"
@@ -120,7 +120,8 @@ e2e_type() {
     sleep 0.3
 }
 
-e2e_shot() { import -window root "$E2E_WORK/$1.png"; }
+# The game window only: its client area is the 800x600 frame.
+e2e_shot() { import -window "$E2E_WIN" "$E2E_WORK/$1.png"; }
 
 # Pixels of a screenshot region (W H X Y) within a fuzz of a colour "r,g,b".
 e2e_count_color() {
