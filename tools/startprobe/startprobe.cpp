@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         // The still screen is the idle screen after the splash (about 6.4 s).
         while (Now() - t0 < 7500) usleep(10000);
         const double c0 = CpuSeconds(pid);
-        usleep(3000 * 1000);
+        usleep(5000 * 1000);
         const double c1 = CpuSeconds(pid);
         // Pointer moving across the window at about 200 moves a second.
         int wx = 0, wy = 0;
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         mapped.push_back(tMap);
         first.push_back(tFirst);
         peak.push_back(static_cast<double>(kib) / 1024.0);
-        idle.push_back((c1 - c0) / 3.0 * 100.0);
+        idle.push_back((c1 - c0) / 5.0 * 100.0);
         moving.push_back((m1 - m0) / 3.0 * 100.0);
         std::printf("run %d: mapped %.1f ms, first frame %.1f ms, peak %.1f MiB, still %.1f%% cpu, pointer moving %.1f%% cpu\n",
                     run + 1, tMap, tFirst, static_cast<double>(kib) / 1024.0, idle.back(), moving.back());
