@@ -27,6 +27,9 @@ struct Device::Impl {
     // Textures by image / font index; Failed marks pictures that could not be decoded.
     std::vector<SDL_Texture*> ImageTex, FontTex;
     std::vector<char> ImageFailed, FontFailed;
+    // Per image, per pattern: the rectangle (within the pattern) that holds every pixel
+    // with any alpha. Blended drawing skips the clear rest; an all-clear pattern is empty.
+    std::vector<std::vector<SDL_Rect>> Visible;
 
     void DropTextures() {
         for (auto* t : ImageTex)
@@ -37,17 +40,46 @@ struct Device::Impl {
         FontTex.clear();
         ImageFailed.clear();
         FontFailed.clear();
+        Visible.clear();
     }
 
-    SDL_Texture* Decode(const std::string& bytes) {
+    SDL_Texture* Decode(const std::string& bytes, const PatternImage* patterns = nullptr) {
         if (bytes.empty()) return nullptr;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (!rw) return nullptr;
         SDL_Surface* s = IMG_Load_RW(rw, 1);
         if (!s) return nullptr;
+        if (patterns) FindVisible(*patterns, s);
         SDL_Texture* t = SDL_CreateTextureFromSurface(Ren, s);
         SDL_FreeSurface(s);
         return t;
+    }
+
+    void FindVisible(const PatternImage& img, SDL_Surface* s) {
+        const auto i = static_cast<size_t>(img.Index);
+        if (Visible.size() <= i) Visible.resize(i + 1);
+        std::vector<SDL_Rect>& rects = Visible[i];
+        const int pw = img.PatternWidth, ph = img.PatternHeight;
+        const int cols = pw > 0 ? img.Width / pw : 1;
+        rects.assign(static_cast<size_t>(img.PatternCount), SDL_Rect{0, 0, pw, ph});
+        SDL_Surface* rgba = s->format->Amask ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (!rgba) return;  // no alpha channel: every pixel shows
+        for (int p = 0; p < img.PatternCount; ++p) {
+            const int ox = (p % (cols > 0 ? cols : 1)) * pw, oy = (p / (cols > 0 ? cols : 1)) * ph;
+            int x0 = pw, y0 = ph, x1 = -1, y1 = -1;
+            for (int y = 0; y < ph && oy + y < rgba->h; ++y) {
+                const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + (oy + y) * rgba->pitch;
+                for (int x = 0; x < pw && ox + x < rgba->w; ++x) {
+                    if (row[(ox + x) * 4 + 3] == 0) continue;
+                    if (x < x0) x0 = x;
+                    if (x > x1) x1 = x;
+                    if (y < y0) y0 = y;
+                    if (y > y1) y1 = y;
+                }
+            }
+            rects[static_cast<size_t>(p)] = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        }
+        SDL_FreeSurface(rgba);
     }
 
     SDL_Texture* TextureOf(const PatternImage& img) {
@@ -57,7 +89,7 @@ struct Device::Impl {
             ImageFailed.resize(i + 1, 0);
         }
         if (!ImageTex[i] && !ImageFailed[i]) {
-            ImageTex[i] = Decode(img.Encoded);
+            ImageTex[i] = Decode(img.Encoded, &img);
             if (!ImageTex[i]) ImageFailed[i] = 1;
         }
         return ImageTex[i];
@@ -191,9 +223,23 @@ void Device::Impl::Execute(const Canvas& canvas, const ImageList& images, const 
                 const SDL_Rect src{(p % (cols > 0 ? cols : 1)) * img.PatternWidth,
                                    (p / (cols > 0 ? cols : 1)) * img.PatternHeight, img.PatternWidth,
                                    img.PatternHeight};
+                const bool opaque = cmd.Kind == DrawKind::PictureOpaque;
+                const auto vi = static_cast<size_t>(img.Index);
+                if (!opaque && Uniform(cmd.Colors) && vi < Visible.size() &&
+                    static_cast<size_t>(p) < Visible[vi].size()) {
+                    // Blending a clear pixel changes nothing: draw only the visible part.
+                    const SDL_Rect v = Visible[vi][static_cast<size_t>(p)];
+                    if (v.w == 0) break;
+                    const SDL_Rect part{src.x + v.x, src.y + v.y, v.w, v.h};
+                    const int dy = cmd.Flipped ? img.PatternHeight - v.y - v.h : v.y;
+                    DrawQuad(tex, part, cmd.X + static_cast<float>(v.x), cmd.Y + static_cast<float>(dy),
+                             static_cast<float>(v.w), static_cast<float>(v.h), cmd.Colors, cmd.Flipped,
+                             SDL_BLENDMODE_BLEND);
+                    break;
+                }
                 DrawQuad(tex, src, cmd.X, cmd.Y, static_cast<float>(img.PatternWidth),
                          static_cast<float>(img.PatternHeight), cmd.Colors, cmd.Flipped,
-                         cmd.Kind == DrawKind::PictureOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                         opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 break;
             }
             case DrawKind::Rect: {

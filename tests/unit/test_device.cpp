@@ -61,6 +61,37 @@ TEST_F(Offscreen, FlippedPatternCoversTheSameRectangleUpsideDown) {
     EXPECT_EQ(dev.PixelAt(100, 120), RGBA(0, 0, 0, 255));
 }
 
+// 20x20 pattern, clear but for one opaque white pixel at (px, py).
+std::string DotPng(int px, int py) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch * s->h));
+    Uint8* p = static_cast<Uint8*>(s->pixels) + py * s->pitch + px * 4;
+    p[0] = p[1] = p[2] = p[3] = 255;
+    std::string out(1 << 14, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+TEST_F(Offscreen, MostlyClearPatternsLandWhereTheWholePatternWould) {
+    PatternImage* dot = images.Add("dot.image", 20, 20, 20, 20, DotPng(3, 5));
+    struct Case {
+        bool flipped;
+        int x, y;
+    } cases[] = {{false, 103, 205}, {true, 103, 214}};
+    for (const auto& c : cases) {
+        Frame([&] { canvas.PictureBlend(dot, 0, 100, 200, Color4All(kWhite), c.flipped); });
+        int lit = 0;
+        for (int y = 195; y < 225; ++y)
+            for (int x = 95; x < 125; ++x) lit += dev.PixelAt(x, y) != RGBA(0, 0, 0, 255);
+        EXPECT_EQ(lit, 1);
+        EXPECT_EQ(dev.PixelAt(c.x, c.y), RGBA(255, 255, 255, 255)) << "flipped " << c.flipped;
+    }
+}
+
 TEST_F(Offscreen, OpaqueIgnoresAlphaBlendedDoesNot) {
     PatternImage* img = images.Add("half.image", 10, 10, 10, 10, MakePng(10, 10, 0));
     Frame([&] {
