@@ -108,6 +108,11 @@ public:
     void CreateNumberButtons();
     void CreatePanels();
     void CloseAllPanels();
+    // Shows a panel (closing the others) / hides it; resume: back to the running screen.
+    void OpenPanel(TLumForm& panel);
+    void ClosePanel(TLumForm& panel, bool resume);
+    // Windowed or full-screen, centred, the device reset for the new mode.
+    void SetDisplayMode(bool windowed);
     void SelestLevel(TLumObject* sender);
     void CloseSelectLevel(TLumObject* sender);
     void OpenHelp(TLumObject* sender);
@@ -125,6 +130,7 @@ public:
     void LoadClick(TLumObject* sender);
     void SaveClick(TLumObject* sender);
     void OpenSaveLoad();
+    void OpenSaveLoadAs(const char* mode, const char* title);
     void CloseSLmenu(TLumObject* sender);
     void SelToLoad(TLumObject* sender);
     void LoadSave(TLumObject* sender);

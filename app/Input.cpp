@@ -77,7 +77,5 @@ void TGame::FormKeyPress(char& key) {
 
 void TGame::FormKeyDown(int& key, int shift) {
     if (key != 13 || !(shift & kShiftAlt)) return;
-    ADevice.SetWindowed(!ADevice.Windowed());
-    MainForm.CenterOnScreen();
-    ADevice.Reset();
+    SetDisplayMode(!ADevice.Windowed());
 }

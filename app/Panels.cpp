@@ -187,55 +187,46 @@ void TGame::CloseAllPanels() {
     NumberPadOpen = false;
 }
 
-void TGame::SelestLevel(TLumObject*) {
+// During a game every panel lies over the pause screen, and the clock stops.
+void TGame::OpenPanel(TLumForm& panel) {
     CloseAllPanels();
-    DifficultyPanel->Visible = true;
+    panel.Visible = true;
     if (GameInProgress) GameState = Paused;
     PauseButton->Enabled = false;
     Sound.Play(SoundClick);
 }
 
-void TGame::CloseSelectLevel(TLumObject*) {
-    DifficultyPanel->Visible = false;
-    if (GameInProgress) EnterPlaying();
+void TGame::ClosePanel(TLumForm& panel, bool resume) {
+    panel.Visible = false;
+    if (resume) EnterPlaying();
     PauseButton->Enabled = true;
     Sound.Play(SoundClick);
     NumberPadOpen = false;
 }
 
-void TGame::OpenHelp(TLumObject*) {
-    CloseAllPanels();
-    HelpPanel->Visible = true;
-    if (GameInProgress) GameState = Paused;
-    PauseButton->Enabled = false;
-    Sound.Play(SoundClick);
-}
+void TGame::SelestLevel(TLumObject*) { OpenPanel(*DifficultyPanel); }
 
-void TGame::CloseHelpmenu(TLumObject*) {
-    HelpPanel->Visible = false;
-    EnterPlaying();
-    PauseButton->Enabled = true;
-    Sound.Play(SoundClick);
-    NumberPadOpen = false;
-}
+void TGame::CloseSelectLevel(TLumObject*) { ClosePanel(*DifficultyPanel, GameInProgress); }
+
+void TGame::OpenHelp(TLumObject*) { OpenPanel(*HelpPanel); }
+
+void TGame::CloseHelpmenu(TLumObject*) { ClosePanel(*HelpPanel, true); }
 
 void TGame::CloseGame(TLumObject*) {
-    CloseAllPanels();
     ConfirmKind = ConfirmExit;
     ConfirmPanel->Texts[0]->Text = "Exit the game?";
-    ConfirmPanel->Visible = true;
-    if (GameInProgress) GameState = Paused;
-    PauseButton->Enabled = false;
-    Sound.Play(SoundClick);
+    OpenPanel(*ConfirmPanel);
+}
+
+void TGame::SetDisplayMode(bool windowed) {
+    ADevice.SetWindowed(windowed);
+    MainForm.CenterOnScreen();
+    ADevice.Reset();
 }
 
 void TGame::MinimizeGame(TLumObject*) {
     Sound.Play(SoundClick);
-    if (!ADevice.Windowed()) {
-        ADevice.SetWindowed(true);
-        MainForm.CenterOnScreen();
-        ADevice.Reset();
-    }
+    if (!ADevice.Windowed()) SetDisplayMode(true);
     MainForm.Minimize();
 }
 

@@ -47,40 +47,28 @@ std::vector<std::string> SavedGameRows() {
 
 }  // namespace
 
-void TGame::LoadClick(TLumObject*) {
+// The action button's caption is the panel's mode. Both side buttons click twice: once
+// here, once in OpenSaveLoad.
+void TGame::OpenSaveLoadAs(const char* mode, const char* title) {
     NumberPadOpen = false;
-    SaveLoadPanel->Buttons[1]->SetCaption("Load");
-    SaveLoadPanel->Texts[0]->Text = "Load Sudoku:";
+    SaveLoadPanel->Buttons[1]->SetCaption(mode);
+    SaveLoadPanel->Texts[0]->Text = title;
     OpenSaveLoad();
     Sound.Play(SoundClick);
 }
 
-void TGame::SaveClick(TLumObject*) {
-    NumberPadOpen = false;
-    SaveLoadPanel->Buttons[1]->SetCaption("Save");
-    SaveLoadPanel->Texts[0]->Text = "Save Sudoku:";
-    OpenSaveLoad();
-    Sound.Play(SoundClick);
-}
+void TGame::LoadClick(TLumObject*) { OpenSaveLoadAs("Load", "Load Sudoku:"); }
+
+void TGame::SaveClick(TLumObject*) { OpenSaveLoadAs("Save", "Save Sudoku:"); }
 
 void TGame::OpenSaveLoad() {
-    CloseAllPanels();
     TLumListBox& list = *SaveLoadPanel->ListBoxes[0];
     list.Clear();
     for (const std::string& row : SavedGameRows()) list.AddItem(row);
-    SaveLoadPanel->Visible = true;
-    if (GameInProgress) GameState = Paused;
-    PauseButton->Enabled = false;
-    Sound.Play(SoundClick);
+    OpenPanel(*SaveLoadPanel);
 }
 
-void TGame::CloseSLmenu(TLumObject*) {
-    SaveLoadPanel->Visible = false;
-    EnterPlaying();
-    PauseButton->Enabled = true;
-    Sound.Play(SoundClick);
-    NumberPadOpen = false;
-}
+void TGame::CloseSLmenu(TLumObject*) { ClosePanel(*SaveLoadPanel, true); }
 
 void TGame::SelToLoad(TLumObject*) {
     SaveLoadPanel->EditBoxes[0]->SetText(SaveLoadPanel->ListBoxes[0]->GetSelected());

@@ -9,6 +9,17 @@
 
 namespace {
 
+// The PNG bytes of a surface, which is freed.
+std::string EncodePng(SDL_Surface* s) {
+    std::string out(1 << 16, '\0');
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
 // A PNG in memory: w x h, top half red, bottom half blue, alpha as given.
 std::string MakePng(int w, int h, Uint8 alpha) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -21,13 +32,7 @@ std::string MakePng(int w, int h, Uint8 alpha) {
             p[2] = top ? 0 : 255;
             p[3] = alpha;
         }
-    std::string out(1 << 16, '\0');
-    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return out;
+    return EncodePng(s);
 }
 
 struct Offscreen : ::testing::Test {
@@ -67,13 +72,7 @@ std::string DotPng(int px, int py) {
     SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch * s->h));
     Uint8* p = static_cast<Uint8*>(s->pixels) + py * s->pitch + px * 4;
     p[0] = p[1] = p[2] = p[3] = 255;
-    std::string out(1 << 14, '\0');
-    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return out;
+    return EncodePng(s);
 }
 
 TEST_F(Offscreen, MostlyClearPatternsLandWhereTheWholePatternWould) {
