@@ -1,0 +1,108 @@
+// The whole game under random input: pointer moves, presses and releases of every
+// button, typed characters of every code, the polled keys and Alt+Enter, in any
+// order, with frames stepped in between. Run under the sanitizers this finds crashes,
+// out-of-range reads and broken invariants that no hand-written sequence reaches.
+#include <random>
+
+#include "tests/unit/test_game_fixture.h"
+
+namespace {
+
+// Places worth pressing: side and window buttons, panel buttons, list rows, the edit
+// box, board cells, the swatches, the publisher logo. Random points fill the rest.
+constexpr int kHotSpots[][2] = {
+    {217, 43},  {317, 43},  {417, 43},  {572, 43},  {769, 11},  {572, 568}, {217, 43},
+    {287, 118}, {232, 143}, {347, 143}, {400, 84},  {347, 323}, {462, 323}, {605, 84},
+    {250, 115}, {250, 135}, {250, 275}, {330, 365}, {537, 363}, {590, 110}, {590, 330},
+    {60, 593},  {400, 593}, {740, 593}, {725, 564}, {195, 100}, {445, 300}, {595, 500},
+};
+
+void CheckInvariants(const TGame& g) {
+    ASSERT_TRUE(g.GameState == TGame::Splash || g.GameState == TGame::Playing ||
+                g.GameState == TGame::Paused || g.GameState == TGame::Solved);
+    int panels = g.DifficultyPanel->Visible + g.SaveLoadPanel->Visible + g.ConfirmPanel->Visible +
+                 g.HelpPanel->Visible;
+    ASSERT_LE(panels, 1);
+    for (const auto& col : g.Board)
+        for (const auto& cell : col) {
+            ASSERT_GE(cell->Value, 0);
+            ASSERT_LE(cell->Value, 9);
+            ASSERT_EQ(cell->Sprite.Pattern, cell->Value);
+        }
+    ASSERT_GE(g.SelectedCol, 0);
+    ASSERT_LE(g.SelectedCol, 8);
+    ASSERT_GE(g.SelectedRow, 0);
+    ASSERT_LE(g.SelectedRow, 8);
+}
+
+}  // namespace
+
+class RandomInput : public GameFixture {};
+
+TEST_F(RandomInput, TheGameSurvivesAnySequenceOfEvents) {
+    // A saved game to find in the list, and one that is broken.
+    Folder.Write("Saves/kept.sud", "");
+    Folder.Write("Saves/broken.sud", "1 2 x\r\n");
+    Folder.Write("website.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(Create());
+        std::mt19937_64 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+        int buttons = 0;
+        for (int i = 0; i < 8000; ++i) {
+            if (G->MainForm.IsClosed()) {  // Yes or a second Esc ended it: start again
+                G->FormDestroy();
+                ASSERT_TRUE(Create());
+            }
+            int x, y;
+            if (pick(3) > 0) {
+                const auto& h = kHotSpots[pick(static_cast<int>(std::size(kHotSpots)))];
+                x = h[0] + pick(11) - 5;
+                y = h[1] + pick(11) - 5;
+            } else {
+                x = pick(900) - 50;
+                y = pick(700) - 50;
+            }
+            const int kind = pick(100);
+            if (kind < 15) {
+                // A whole click, each part seen by a process step, as a hand makes it.
+                G->MouseMove(buttons, x, y);
+                Step();
+                const int button = pick(4) == 0 ? kButtonRight : kButtonLeft;
+                G->MouseDown(button, button == kButtonLeft ? kShiftLeft : kShiftRight, x, y);
+                Step();
+                buttons = 0;
+                G->MouseMove(buttons, x, y);
+            } else if (kind < 40) {
+                G->MouseMove(buttons, x, y);
+            } else if (kind < 60) {
+                const int button = 1 + pick(3);
+                buttons |= button == kButtonLeft    ? kShiftLeft
+                           : button == kButtonRight ? kShiftRight
+                                                    : kShiftMiddle;
+                G->MouseDown(button, buttons, x, y);
+            } else if (kind < 75) {
+                buttons = 0;  // a release reaches the game as a move with the new state
+                G->MouseMove(buttons, x, y);
+            } else if (kind < 85) {
+                char c = static_cast<char>(pick(256));
+                G->KeyPress(c);
+            } else if (kind < 87) {
+                const int keys[] = {kKeyEsc, kKeyEnter, kKeySpace, kKeyPadEnter};
+                G->AKeyboard.KeyEvent(keys[pick(4)], pick(2) == 0);
+            } else if (kind < 88) {
+                int key = 13;
+                G->KeyDown(key, pick(5) == 0 ? kShiftAlt : 0);
+            } else {
+                Clk.T += pick(40) / 1000.0;
+                G->Idle();
+            }
+            Step(pick(3));
+            CheckInvariants(*G);
+            if (HasFatalFailure()) return;
+        }
+        G->FormDestroy();
+        G.reset();
+    }
+}
