@@ -42,13 +42,19 @@ bool Shell::Open(const std::string& path) {
     std::string arg = target;
     if (!arg.empty() && arg[0] == '-') arg = "./" + arg;
     char* argv[] = {prog, arg.data(), nullptr};
+    Reap();
     pid_t pid = 0;
     if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) return false;
-    // xdg-open hands the document to the desktop and returns at once; reap it.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    Children.push_back(pid);
     return true;
 }
+
+void Shell::Reap() {
+    std::erase_if(Children, [](int pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+// Whatever still runs when the game ends is left to finish on its own.
+Shell::~Shell() { Reap(); }
 
 void Shell::Message(const std::string& title, const std::string& text) {
     const std::string t = Files::Latin1ToUtf8(title), m = Files::Latin1ToUtf8(text);

@@ -1,10 +1,11 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The desktop shell: open a document, show a message. Tests subclass it to record.
 class Shell {
 public:
-    virtual ~Shell() = default;
+    virtual ~Shell();
     // Opens a document with the desktop's handler (xdg-open, path as one argument, no
     // shell). A ".url" file is read for its URL= line; only http/https is opened.
     // Returns false when nothing was started.
@@ -14,4 +15,10 @@ public:
 
     // Reads the URL= line of an Internet shortcut; empty unless http:// or https://.
     static std::string ShortcutUrl(const std::string& fileContents);
+
+private:
+    // Openers still running. A browser started in the foreground must not block the
+    // game, so they are reaped later, without waiting.
+    void Reap();
+    std::vector<int> Children;
 };

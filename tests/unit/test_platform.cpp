@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "platform/AssetArchive.h"
 #include "platform/Canvas.h"
@@ -355,4 +357,49 @@ TEST(Shell, ShortcutUrlOpensOnlyWebAddresses) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Shell::ShortcutUrl(c.contents), c.url) << c.contents;
+}
+
+TEST(Shell, OpensThroughXdgOpenWithThePathAsOneArgument) {
+    TempDir dir;
+    const std::string log = dir.Path + "/opened.log";
+    {
+        std::ofstream stub(dir.Path + "/xdg-open");
+        stub << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >>'" << log << "'\n";
+    }
+    chmod((dir.Path + "/xdg-open").c_str(), 0755);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (dir.Path + ":" + oldPath).c_str(), 1);
+    std::ofstream(dir.Path + "/site.url") << "[InternetShortcut]\r\nURL=https://example.org/a b\r\n";
+    std::ofstream(dir.Path + "/web.url") << "[InternetShortcut]\r\nURL=https://example.org/ok\r\n";
+    std::ofstream(dir.Path + "/file.url") << "URL=file:///etc/passwd\r\n";
+    struct Case {
+        std::string path;
+        bool started;
+    } cases[] = {
+        {dir.Path + "/web.url", true},
+        {dir.Path + "/site.url", false},  // a space in the address
+        {dir.Path + "/file.url", false},
+        {dir.Path + "/missing.url", false},
+        {"a $(touch " + dir.Path + "/pwned) b", true},
+        {"-help", true},
+    };
+    {
+        Shell shell;
+        for (const auto& c : cases) EXPECT_EQ(shell.Open(c.path), c.started) << c.path;
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    std::string got;
+    for (int i = 0; i < 100; ++i) {  // the openers run on their own
+        Files::ReadFile(log, got, nullptr);
+        if (std::count(got.begin(), got.end(), '\n') == 3) break;
+        usleep(20000);
+    }
+    std::vector<std::string> lines;
+    std::istringstream in(got);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());  // the openers finish in any order
+    const std::vector<std::string> want = {"1|./-help", "1|a $(touch " + dir.Path + "/pwned) b",
+                                           "1|https://example.org/ok"};
+    EXPECT_EQ(lines, want);
+    EXPECT_FALSE(Files::FileExists(dir.Path + "/pwned"));
 }
