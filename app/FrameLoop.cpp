@@ -3,6 +3,11 @@
 
 #include "app/Game.h"
 
+namespace {
+// A point left of and above every widget.
+constexpr int kNowhere = -1;
+}  // namespace
+
 int TGame::Idle() {
     const int steps = ATimer.NextFrame();
     ATimerTimer(steps);
@@ -57,8 +62,14 @@ void TGame::ATimerProcess() {
         // The pause button is not shown on the idle screen, so it must not act there.
         if (GameInProgress) update(PauseButton);
         for (auto& s : StyleSwatches) s->HitTest(MouseX, MouseY);
-        if (NumberPadOpen)
-            for (auto& b : NumberButtons) update(b);
+        if (NumberPadOpen) {
+            // Until the press that opened the pad is released, the pad sees the pointer
+            // nowhere: it shows, but that press cannot arm a button.
+            if (!LeftButtonDown) PadOpeningPress = false;
+            const int x = PadOpeningPress ? kNowhere : MouseX;
+            const int y = PadOpeningPress ? kNowhere : MouseY;
+            for (auto& b : NumberButtons) b->Update(x, y);
+        }
     } else if (state == Paused) {
         update(NewGameButton);
         update(LoadButton);

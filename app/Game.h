@@ -167,6 +167,9 @@ public:
     std::uint8_t GameState = Splash;
     bool GameInProgress = false;
     bool NumberPadOpen = false;
+    // The left button is still held from the press that opened the pad. The ring
+    // overlaps the cell's edges, so that press must not count as one on a pad button.
+    bool PadOpeningPress = false;
     bool FullBoardWrong = false;
     std::uint8_t ConfirmKind = ConfirmExit;
     bool OverwriteConfirmed = false;

@@ -22,6 +22,7 @@ void TGame::FormMouseDown(int button, int shift, int x, int y) {
     // Only a board the player can see takes presses: not under the pause screen or a panel.
     if (GameInProgress && GameState == Playing) {
         if (button == kButtonLeft) {
+            PadOpeningPress = false;
             if (NumberPadOpen || !OnBoard(x, y)) {
                 bool onPad = false;
                 for (auto& b : NumberButtons) onPad = onPad || b->MouseOver;
@@ -31,7 +32,10 @@ void TGame::FormMouseDown(int button, int shift, int x, int y) {
                 ScreenToCell(x, y, c, r);
                 SelectedCol = c;
                 SelectedRow = r;
-                if (!Board[c][r]->Fixed) OpenNumberPad(c, r);
+                if (!Board[c][r]->Fixed) {
+                    OpenNumberPad(c, r);
+                    PadOpeningPress = true;
+                }
             }
         } else if (button == kButtonRight && !NumberPadOpen && OnBoard(x, y)) {
             int c = 0, r = 0;

@@ -54,6 +54,38 @@ TEST_F(GameInput, PadOpensAsARingAroundAPlayerCell) {
     EXPECT_EQ(G->SelectedRow, r2);
 }
 
+// The ring overlaps the cell's top and bottom edges: the press that opens the pad there
+// is not a press on the button under it. A second press at the same point is.
+TEST_F(GameInput, PressThatOpensThePadEntersNoDigit) {
+    StartEasy();
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    const int X = 170 + 50 * c, Y = 75 + 50 * r;
+    struct Case {
+        const char* Name;
+        int Dx, Dy;
+        int Under;  // pad button over that point of the cell, 0 for none
+    };
+    const Case cases[] = {
+        {"centre", 25, 25, 0},          {"top edge, left", 10, 0, 2},    {"top strip, right", 40, 5, 3},
+        {"below the top strip", 40, 6, 0}, {"bottom edge, left", 10, 49, 8}, {"bottom strip, right", 40, 48, 7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        Played().clear();
+        Click(X + k.Dx, Y + k.Dy);
+        EXPECT_TRUE(G->NumberPadOpen);
+        EXPECT_EQ(G->Board[c][r]->Value, 0);
+        EXPECT_TRUE(Played().empty());
+
+        Click(X + k.Dx, Y + k.Dy);
+        EXPECT_FALSE(G->NumberPadOpen);
+        EXPECT_EQ(G->Board[c][r]->Value, k.Under);
+        G->Board[c][r]->Value = 0;
+        G->Board[c][r]->ShowValue();
+    }
+}
+
 TEST_F(GameInput, RightPressClearsOnlyPlayerCells) {
     StartEasy();
     int c, r, fc, fr;
