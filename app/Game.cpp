@@ -143,7 +143,7 @@ bool TGame::FormCreate() {
     ChooseSaying();
 
     PublisherButton = std::make_unique<TLumButton>("tpz_com.image", 663, 544, AImages);
-    PublisherButton->OnClick = [this](TLumObject* s) { TOVRS(s); };
+    PublisherButton->OnClick = Handler(&TGame::TOVRS);
     PublisherButton->Visible = true;
 
     WinLogoImage = AImages.Find("win_logo.image");

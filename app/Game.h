@@ -104,6 +104,9 @@ public:
     void MarkBoardConflicts();
 
     // --- side buttons, panels and confirm dialog (Panels.cpp) ---
+    // A widget event bound to one of this form's click handlers.
+    using ClickHandler = void (TGame::*)(TLumObject*);
+    TNotifyEvent Handler(ClickHandler method);
     void CreateSideButtons();
     void CreateNumberButtons();
     void CreatePanels();

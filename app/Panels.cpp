@@ -18,16 +18,20 @@ void CaptionColors(TLumButton& b) { b.SetColors(kCaptionNormal, kCaptionHover, k
 
 // ---------------------------------------------------------------- building
 
+TNotifyEvent TGame::Handler(ClickHandler method) {
+    return [this, method](TLumObject* sender) { (this->*method)(sender); };
+}
+
 void TGame::CreateSideButtons() {
-    const auto side = [this](const char* caption, int x, int y, void (TGame::*handler)(TLumObject*)) {
+    const auto side = [this](const char* caption, int x, int y, ClickHandler handler) {
         auto b = std::make_unique<TLumButton>("button1.image", caption, x, y, AImages, AFonts[0]);
         CaptionColors(*b);
-        b->OnClick = [this, handler](TLumObject* s) { (this->*handler)(s); };
+        b->OnClick = Handler(handler);
         return b;
     };
-    const auto window = [this](const char* key, int x, int y, void (TGame::*handler)(TLumObject*)) {
+    const auto window = [this](const char* key, int x, int y, ClickHandler handler) {
         auto b = std::make_unique<TLumButton>(key, x, y, AImages);
-        b->OnClick = [this, handler](TLumObject* s) { (this->*handler)(s); };
+        b->OnClick = Handler(handler);
         b->Visible = true;
         return b;
     };
@@ -55,19 +59,15 @@ void TGame::CreateNumberButtons() {
 void TGame::CreatePanels() {
     BitmapFont* font0 = AFonts[0];
     BitmapFont* font1 = AFonts[1];
-    const auto bind = [this](void (TGame::*handler)(TLumObject*)) {
-        return [this, handler](TLumObject* s) { (this->*handler)(s); };
-    };
-    const auto button = [&](TLumForm& panel, const char* caption, int dx, int dy,
-                            void (TGame::*handler)(TLumObject*)) {
+    const auto button = [&](TLumForm& panel, const char* caption, int dx, int dy, ClickHandler handler) {
         TLumButton* b = panel.AddButton("button1.image", caption, dx, dy, AImages, font0);
         CaptionColors(*b);
-        b->OnClick = bind(handler);
+        b->OnClick = Handler(handler);
         return b;
     };
-    const auto closeButton = [&](TLumForm& panel, int dx, int dy, void (TGame::*handler)(TLumObject*)) {
+    const auto closeButton = [&](TLumForm& panel, int dx, int dy, ClickHandler handler) {
         TLumButton* b = panel.AddButton("close2.image", "", dx, dy, AImages, font0);
-        b->OnClick = bind(handler);
+        b->OnClick = Handler(handler);
         return b;
     };
     const auto finish = [](TLumForm& panel, int x, int y) {
@@ -91,11 +91,11 @@ void TGame::CreatePanels() {
     TLumListBox* list = SaveLoadPanel->AddListBox("listbox.image", 10, 30, 50, 20, AImages, font0);
     list->SetOffset(5, 5);
     list->SetColors(RGBA(0, 100, 100, 100), RGBA(0, 100, 225, 100));
-    list->OnSelect = bind(&TGame::SelToLoad);
+    list->OnSelect = Handler(&TGame::SelToLoad);
     TLumEditBox* edit = SaveLoadPanel->AddEditBox("editbox.image", "editbox_set.image", 10, 280, AImages, font0);
     edit->SetOffset(5, 8);
     edit->CharLimit = 38;
-    edit->OnEnter = bind(&TGame::LoadSave);
+    edit->OnEnter = Handler(&TGame::LoadSave);
     button(*SaveLoadPanel, "Load", 320, 280, &TGame::LoadSave);
     finish(*SaveLoadPanel, 170, 70);
 
