@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/Canvas.h"
@@ -37,7 +38,6 @@ public:
     bool Hovered = false;
 };
 
-#include <functional>
 // An event: a handler bound to the game form, called with the widget that raised it.
 // An empty event is skipped.
 using TNotifyEvent = std::function<void(TLumObject* sender)>;
