@@ -9,6 +9,9 @@
 
 namespace {
 
+// A saved game is under 400 bytes; anything far larger is not one.
+constexpr std::size_t kMaxSaveFileBytes = 64 * 1024;
+
 constexpr const char* kSaveFolder = "Saves";
 
 // The one place a game's name becomes a path; empty for a name no file can have.
@@ -62,6 +65,9 @@ void TGame::LoadClick(TLumObject*) { OpenSaveLoadAs("Load", "Load Sudoku:"); }
 void TGame::SaveClick(TLumObject*) { OpenSaveLoadAs("Save", "Save Sudoku:"); }
 
 void TGame::OpenSaveLoad() {
+    // The name box keeps its focus while the panel is hidden; a key typed meanwhile (an
+    // Enter above all, which would save or load at once) is not meant for it.
+    CharPending = false;
     TLumListBox& list = *SaveLoadPanel->ListBoxes[0];
     list.Clear();
     for (const std::string& row : SavedGameRows()) list.AddItem(row);
@@ -140,7 +146,7 @@ void TGame::LoadGameFile(const std::string& name) {
     // The whole file is checked before anything of the game changes.
     std::string data, error;
     TSavedGame game;
-    if (!Files::ReadFile(path, data, &error) || !ParseSavedGame(data, game, error)) {
+    if (!Files::ReadFile(path, data, &error, kMaxSaveFileBytes) || !ParseSavedGame(data, game, error)) {
         GameShell->Message(AppTitle, "Could not load " + name + ": " + error);
         return;
     }

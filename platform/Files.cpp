@@ -30,10 +30,15 @@ std::vector<std::string> FolderEntries(const std::string& path) {
     return out;
 }
 
-bool ReadFile(const std::string& path, std::string& out, std::string* error) {
+bool ReadFile(const std::string& path, std::string& out, std::string* error, std::size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) > maxBytes) {
+        if (error) *error = "the file is too large";
         return false;
     }
     std::ostringstream ss;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,10 @@ bool FileExists(const std::string& path);
 // Names of the entries of a folder (files and folders), "." and ".." excluded; empty
 // when the folder is missing or unreadable.
 std::vector<std::string> FolderEntries(const std::string& path);
-// Whole file; false with the system's reason when it cannot be read.
-bool ReadFile(const std::string& path, std::string& out, std::string* error);
+// Whole file; false with the system's reason when it cannot be read, or when it is
+// longer than maxBytes (a stray huge file is not read into memory to be refused).
+bool ReadFile(const std::string& path, std::string& out, std::string* error,
+              std::size_t maxBytes = static_cast<std::size_t>(-1));
 // Writes a temporary file beside path, flushes it to disk and renames it over path.
 // On any failure the temporary file is removed, path is untouched, and error holds
 // the system's reason.

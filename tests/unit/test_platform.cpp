@@ -322,6 +322,20 @@ TEST(Files, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
     EXPECT_EQ(Files::FolderEntries(dir.Path), std::vector<std::string>{"game.sud"});  // no temp left
 }
 
+TEST(Files, ReadRefusesFilesOverTheLimit) {
+    TempDir dir;
+    const std::string path = dir.Path + "/big.sud";
+    std::ofstream(path) << std::string(100, 'x');
+    std::string out = "kept", err;
+    EXPECT_FALSE(Files::ReadFile(path, out, &err, 99));
+    EXPECT_EQ(err, "the file is too large");
+    EXPECT_EQ(out, "kept");
+    EXPECT_TRUE(Files::ReadFile(path, out, &err, 100));
+    EXPECT_EQ(out.size(), 100u);
+    EXPECT_FALSE(Files::ReadFile(dir.Path + "/none", out, &err));
+    EXPECT_FALSE(err.empty());
+}
+
 TEST(Files, FileExistsIsForRegularFilesOnly) {
     TempDir dir;
     mkdir((dir.Path + "/folder.sud").c_str(), 0755);

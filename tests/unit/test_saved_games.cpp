@@ -279,6 +279,23 @@ TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
     EXPECT_FALSE(fs::exists("Saves/.sud"));
 }
 
+TEST_F(SavedGamesTest, KeyTypedWhileThePanelWasHiddenIsNotTaken) {
+    Start();
+    SaveAs("first");
+    Edit().Focused = true;  // as after a save by Enter
+    for (char key : {'\r', 'x'}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        G->KeyPress(key);  // on the board, with the panel hidden
+        ClickOn(*G->SaveButton);
+        Step();
+        EXPECT_TRUE(G->SaveLoadPanel->Visible);
+        EXPECT_FALSE(G->ConfirmPanel->Visible);
+        EXPECT_EQ(Edit().Text, "first");
+        G->CloseSLmenu(nullptr);
+    }
+    EXPECT_EQ(Slurp("Saves/first.sud"), FormatSavedGame(Capture(*G)));
+}
+
 TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
     Start();
     SaveAs("old");
