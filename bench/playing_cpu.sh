@@ -31,8 +31,10 @@ while [ $SECONDS -lt $end ]; do
     i=$((i + 1))
 done
 t1=$(ticks)
-sleep "$secs"
+sleep 1  # the last frames of the movement
 t2=$(ticks)
-awk -v a="$t0" -v b="$t1" -v c="$t2" -v hz="$hz" -v s="$secs" -v n="$i" 'BEGIN {
+sleep "$secs"
+t3=$(ticks)
+awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" -v hz="$hz" -v s="$secs" -v n="$i" 'BEGIN {
     printf "board, pointer moving (%d moves): %.1f%% of a core\n", n, (b - a) / hz / s * 100
-    printf "board, pointer still: %.1f%% of a core\n", (c - b) / hz / s * 100 }'
+    printf "board, pointer still: %.1f%% of a core\n", (d - c) / hz / s * 100 }'
