@@ -321,9 +321,12 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
         }
     }
     if (!P->Ren) {
+        // The driver hint outranks the flags, so it must name the software renderer too.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         P->Ren = SDL_CreateRenderer(P->Win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (P->Ren) P->Name = "software";
+        SDL_RendererInfo info{};
+        if (P->Ren && SDL_GetRendererInfo(P->Ren, &info) == 0) P->Name = info.name;
     }
     if (!P->Ren) return fail(SDL_GetError());
     SDL_RenderSetLogicalSize(P->Ren, width, height);
