@@ -407,17 +407,17 @@ TEST(Sounds, ThreeShortMonoWaves) {
         ASSERT_GE(wav.size(), 44u);
         EXPECT_EQ(wav.substr(0, 4), "RIFF");
         EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wave;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec,
+        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &wave,
                                  &buf, &len),
                   nullptr)
             << SDL_GetError();
-        EXPECT_EQ(spec.freq, 22050);
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
-        const double seconds = len / 2.0 / spec.freq;
+        EXPECT_EQ(wave.freq, 22050);
+        EXPECT_EQ(wave.channels, 1);
+        EXPECT_EQ(wave.format, AUDIO_S16LSB);
+        const double seconds = len / 2.0 / wave.freq;
         EXPECT_GE(seconds, c.minSeconds);
         EXPECT_LE(seconds, c.maxSeconds);
         int peak = 0;
