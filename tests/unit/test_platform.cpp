@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -144,7 +145,10 @@ struct TempDir {
         char tmpl[] = "/tmp/sudoku-test-XXXXXX";
         Path = mkdtemp(tmpl);
     }
-    ~TempDir() { std::system(("rm -rf '" + Path + "'").c_str()); }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(Path, ec);
+    }
 };
 
 void MakeArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& recs) {
