@@ -9,7 +9,7 @@ add_library(asdbpack_lib STATIC
   tools/asdbpack/FontBake.cpp
   tools/asdbpack/Encode.cpp
   tools/asdbpack/Pack.cpp)
-target_include_directories(asdbpack_lib PUBLIC ${CMAKE_SOURCE_DIR}/tools/asdbpack)
+target_include_directories(asdbpack_lib PUBLIC ${CMAKE_SOURCE_DIR}/tools/asdbpack ${CMAKE_SOURCE_DIR})
 target_link_libraries(asdbpack_lib PUBLIC PkgConfig::ASDBPACK_DEPS PkgConfig::SDL2 PkgConfig::SQLITE3)
 
 add_executable(asdbpack tools/asdbpack/main.cpp)

@@ -26,7 +26,7 @@ bool ReadFile(const std::string& path, std::string* out) {
     return true;
 }
 
-bool BuildImage(const ManifestEntry& e, const PackPaths& paths, Record* r, std::string* error) {
+bool BuildImage(const ManifestEntry& e, const PackPaths& paths, AssetRecord* r, std::string* error) {
     const int count = static_cast<int>(e.Patterns.size());
     const int rows = (count + e.Cols - 1) / e.Cols;
     Pixels px;
@@ -51,13 +51,13 @@ bool BuildImage(const ManifestEntry& e, const PackPaths& paths, Record* r, std::
     r->Kind = "image";
     r->Width = px.W;
     r->Height = px.H;
-    r->PatternW = e.PatternW;
-    r->PatternH = e.PatternH;
+    r->PatternWidth = e.PatternW;
+    r->PatternHeight = e.PatternH;
     return e.JpegQuality > 0 ? EncodeJpeg(px, e.JpegQuality, &r->Data, error)
                              : EncodePng(px, &r->Data, error);
 }
 
-bool BuildOne(const ManifestEntry& e, const PackPaths& paths, Record* r, std::string* error) {
+bool BuildOne(const ManifestEntry& e, const PackPaths& paths, AssetRecord* r, std::string* error) {
     r->Key = e.Key;
     switch (e.Type) {
         case ManifestEntry::Kind::Font:
@@ -125,8 +125,8 @@ bool ConvertText(const std::string& utf8, bool join, bool crlf, std::string* out
 }
 
 bool BuildRecords(const std::vector<ManifestEntry>& entries, const PackPaths& paths, int jobs,
-                  std::vector<Record>* out, std::string* error) {
-    out->assign(entries.size(), Record{});
+                  std::vector<AssetRecord>* out, std::string* error) {
+    out->assign(entries.size(), AssetRecord{});
     std::vector<std::string> errors(entries.size());
     std::vector<char> ok(entries.size(), 0);
     std::atomic<size_t> next{0};
@@ -146,7 +146,7 @@ bool BuildRecords(const std::vector<ManifestEntry>& entries, const PackPaths& pa
     return true;
 }
 
-bool WriteArchive(const std::string& path, const std::vector<Record>& records, std::string* error) {
+bool WriteArchive(const std::string& path, const std::vector<AssetRecord>& records, std::string* error) {
     const std::string tmp = path + ".tmp";
     std::filesystem::remove(tmp);
     sqlite3* db = nullptr;
@@ -171,14 +171,14 @@ bool WriteArchive(const std::string& path, const std::vector<Record>& records, s
         SQLITE_OK)
         return fail("insert");
     for (size_t i = 0; i < records.size(); ++i) {
-        const Record& r = records[i];
+        const AssetRecord& r = records[i];
         sqlite3_bind_int64(st, 1, static_cast<sqlite3_int64>(i));
         sqlite3_bind_text(st, 2, r.Key.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 3, r.Kind.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_int(st, 4, r.Width);
         sqlite3_bind_int(st, 5, r.Height);
-        sqlite3_bind_int(st, 6, r.PatternW);
-        sqlite3_bind_int(st, 7, r.PatternH);
+        sqlite3_bind_int(st, 6, r.PatternWidth);
+        sqlite3_bind_int(st, 7, r.PatternHeight);
         sqlite3_bind_blob(st, 8, r.Data.data(), static_cast<int>(r.Data.size()), SQLITE_STATIC);
         if (sqlite3_step(st) != SQLITE_DONE) {
             sqlite3_finalize(st);

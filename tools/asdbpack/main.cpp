@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     std::filesystem::path assetDir = std::filesystem::path(manifestPath).parent_path();
     if (assetDir.empty()) assetDir = std::filesystem::current_path();
     PackPaths paths{assetDir.string(), fontDir};
-    std::vector<Record> records;
+    std::vector<AssetRecord> records;
     bool ok = BuildRecords(entries, paths, jobs, &records, &error) &&
               WriteArchive(outPath, records, &error);
     IMG_Quit();
