@@ -61,20 +61,23 @@ bool TGame::CheckArchive() {
             return false;
         }
     }
-    int fonts = 0;
+    // Parsing is the check, so the parsed fonts are kept for the font list.
     for (const AssetRecord& rec : ASDb1.Records()) {
         if (rec.Kind != "font") continue;
-        BitmapFont probe;
-        if (!probe.Parse(rec.Data, &error)) {
+        auto font = std::make_unique<BitmapFont>();
+        if (!font->Parse(rec.Data, &error)) {
             GameShell->Message(AppTitle, std::string(ArchiveFile) + ": the font \"" + rec.Key +
                                              "\" is damaged.");
             return false;
         }
-        ++fonts;
+        font->Key = rec.Key;
+        font->Index = AFonts.Count();
+        font->Target = &ACanvas;
+        AFonts.Items.push_back(std::move(font));
     }
-    if (fonts < kRequiredFonts) {
+    if (AFonts.Count() < kRequiredFonts) {
         GameShell->Message(AppTitle, std::string(ArchiveFile) + ": " + std::to_string(kRequiredFonts) +
-                                         " fonts are needed, " + std::to_string(fonts) +
+                                         " fonts are needed, " + std::to_string(AFonts.Count()) +
                                          " found.");
         return false;
     }
@@ -85,16 +88,6 @@ void TGame::LoadArchive() {
     for (const AssetRecord& rec : ASDb1.Records()) {
         if (rec.Kind == "image")
             AImages.Add(rec.Key, rec.Width, rec.Height, rec.PatternWidth, rec.PatternHeight, rec.Data);
-    }
-    for (const AssetRecord& rec : ASDb1.Records()) {
-        if (rec.Kind != "font") continue;
-        auto font = std::make_unique<BitmapFont>();
-        std::string error;
-        font->Parse(rec.Data, &error);  // checked in CheckArchive
-        font->Key = rec.Key;
-        font->Index = AFonts.Count();
-        font->Target = &ACanvas;
-        AFonts.Items.push_back(std::move(font));
     }
 }
 

@@ -230,7 +230,10 @@ public:
     PatternImage* WrongImage = nullptr;
 
 private:
+    // Opens the archive, checks the images the game needs and parses its fonts into
+    // AFonts; false (with the message shown) when something is missing or damaged.
     bool CheckArchive();
+    // The archive's images into AImages (they are decoded when first drawn).
     void LoadArchive();
     void LoadSplashPictures();
 };
