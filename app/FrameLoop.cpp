@@ -3,10 +3,6 @@
 
 #include "app/Game.h"
 
-namespace {
-// A point left of and above every widget.
-constexpr int kNowhere = -1;
-}  // namespace
 
 int TGame::Idle() {
     const int steps = ATimer.NextFrame();
@@ -26,7 +22,7 @@ void TGame::ATimerProcess() {
     AKeyboard.Poll();
     CursorSprite->SetPosition(MouseX, MouseY);
 
-    const auto update = [this](auto& widget) { widget->Update(MouseX, MouseY); };
+    // A handler that changes the state does not stop this step's list.
     const std::uint8_t state = GameState;
     if (state == Splash) {
         SplashCounter += 2;
@@ -44,57 +40,57 @@ void TGame::ATimerProcess() {
         return;
     }
 
-    if (state == Solved) {
-        if (AKeyboard.KeyPressed(kKeyEsc)) EnterPlaying();
-        update(CloseButton);
-        update(MinimizeButton);
-        update(ConfirmPanel);
-        return;
-    }
-
-    if (state == Playing) {
-        update(CloseButton);
-        update(MinimizeButton);
-        update(NewGameButton);
-        update(LoadButton);
-        update(SaveButton);
-        update(HelpButton);
-        // The pause button is not shown on the idle screen, so it must not act there.
-        if (GameInProgress) update(PauseButton);
-        for (auto& s : StyleSwatches) s->HitTest(MouseX, MouseY);
-        if (NumberPadOpen) {
-            // Until the press that opened the pad is released, the pad sees the pointer
-            // nowhere: it shows, but that press cannot arm a button.
-            if (!LeftButtonDown) PadOpeningPress = false;
-            const int x = PadOpeningPress ? kNowhere : MouseX;
-            const int y = PadOpeningPress ? kNowhere : MouseY;
-            for (auto& b : NumberButtons) b->Update(x, y);
-        }
-    } else if (state == Paused) {
-        update(NewGameButton);
-        update(LoadButton);
-        update(SaveButton);
-        update(HelpButton);
-        if (GameInProgress) update(PauseButton);
-        update(CloseButton);
-        update(MinimizeButton);
-        for (auto& s : StyleSwatches) s->HitTest(MouseX, MouseY);
-    } else {
-        return;
-    }
-
-    // Common tail of Playing and Paused.
-    update(DifficultyPanel);
-    update(SaveLoadPanel);
-    update(HelpPanel);
-    update(ConfirmPanel);
     if (AKeyboard.KeyPressed(kKeyEsc)) {
-        if (ConfirmPanel->Visible && ConfirmKind == ConfirmExit)
+        if (state == Solved)
+            EnterPlaying();
+        else if (ConfirmPanel->Visible && ConfirmKind == ConfirmExit)
             CloseForm();
         else
             CloseGame(nullptr);
     }
-    update(PublisherButton);
+
+    // From the top down: a press and its release reach the topmost widget under the
+    // pointer and no other.
+    const std::span<const ShownItem> shown = ShownIn(state);
+    bool taken = false;
+    for (auto it = shown.rbegin(); it != shown.rend() && !MainForm.IsClosed(); ++it)
+        if (ShowsNow(it->When)) taken = PollShown(it->What, taken);
+}
+
+bool TGame::PollButton(TLumButton& button, bool taken) {
+    const bool over = !taken && button.Visible && InsideRect(button.Bounds, MouseX, MouseY);
+    button.Update(over ? MouseX : kNowhere, over ? MouseY : kNowhere);
+    return taken || over;
+}
+
+bool TGame::PollPanel(TLumForm& panel, bool taken) {
+    const bool over = !taken && panel.Visible && InsideRect(panel.Background.Bounds, MouseX, MouseY);
+    panel.Update(taken ? kNowhere : MouseX, taken ? kNowhere : MouseY);
+    return taken || over;
+}
+
+bool TGame::PollShown(Shown what, bool taken) {
+    switch (what) {
+    case Shown::CloseButton: return PollButton(*CloseButton, taken);
+    case Shown::MinimizeButton: return PollButton(*MinimizeButton, taken);
+    case Shown::NewGameButton: return PollButton(*NewGameButton, taken);
+    case Shown::LoadButton: return PollButton(*LoadButton, taken);
+    case Shown::SaveButton: return PollButton(*SaveButton, taken);
+    case Shown::HelpButton: return PollButton(*HelpButton, taken);
+    case Shown::PauseButton: return PollButton(*PauseButton, taken);
+    case Shown::PublisherButton: return PollButton(*PublisherButton, taken);
+    case Shown::Swatches: {
+        bool over = false;
+        for (auto& s : StyleSwatches) over = s->HitTest(taken ? kNowhere : MouseX, taken ? kNowhere : MouseY) || over;
+        return taken || over;
+    }
+    case Shown::NumberPad: return PollNumberPad(taken);
+    case Shown::DifficultyPanel: return PollPanel(*DifficultyPanel, taken);
+    case Shown::SaveLoadPanel: return PollPanel(*SaveLoadPanel, taken);
+    case Shown::HelpPanel: return PollPanel(*HelpPanel, taken);
+    case Shown::ConfirmPanel: return PollPanel(*ConfirmPanel, taken);
+    default: return taken;  // pictures and texts take no pointer
+    }
 }
 
 int TGame::SplashBrightness() const {

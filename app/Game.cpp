@@ -144,6 +144,7 @@ bool TGame::FormCreate() {
     LoadSplashPictures();
 
     GameState = Splash;
+    ShowPanel(nullptr);
     ApplyTheme(0);
     Started = true;
     return true;

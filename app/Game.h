@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,32 @@ struct TGameOptions {
     bool PinSeed = false;
     std::uint64_t Seed = 0;
 };
+
+// Everything a screen can show. Each game state lists what it shows in draw order
+// (ShownIn); the render step draws the list front to back and the process step polls it
+// from the top down, so the pointer belongs to the topmost widget under it.
+enum class Shown : std::uint8_t {
+    SplashPicture, WinScreen, ScreenFrame,
+    CloseButton, MinimizeButton, NewGameButton, LoadButton, SaveButton, HelpButton,
+    Swatches, Board, Saying, PauseText, WrongText, Time, PauseButton, NumberPad,
+    DifficultyPanel, SaveLoadPanel, HelpPanel, ConfirmPanel, PublisherButton,
+};
+// An entry shows always, only while a game is on (GameInProgress), or only without one.
+enum class ShownWhen : std::uint8_t { Always, InGame, Idle };
+struct ShownItem {
+    Shown What;
+    ShownWhen When = ShownWhen::Always;
+};
+// The list of one game state; empty for a state that is not used.
+std::span<const ShownItem> ShownIn(std::uint8_t state);
+
+// Where the pointer is for a widget that must not see it: left of and above everything.
+constexpr int kNowhere = -100000;
+
+// Hit tests include all four edges.
+inline bool InsideRect(const TLumRect& r, int x, int y) {
+    return r.Left <= x && x <= r.Right && r.Top <= y && y <= r.Bottom;
+}
 
 // The game form: every component, object and handler of the game. Plain public
 // fields, read and written directly by the handlers (and by the tests).
@@ -75,9 +102,16 @@ public:
 
     // --- scene (Scene.cpp) ---
     void ADeviceRender();
+    void DrawShown(Shown what);
     void DrawScreenFrame();
     void DrawBoard();
-    void DrawClosingLayers();
+    // --- the widget walk of the process step (FrameLoop.cpp) ---
+    bool ShowsNow(ShownWhen when) const;
+    // Polls one entry; the pointer reaches it only while no widget above has taken it.
+    // Returns whether the pointer is taken after it.
+    bool PollShown(Shown what, bool taken);
+    bool PollButton(TLumButton& button, bool taken);
+    bool PollPanel(TLumForm& panel, bool taken);
 
     // --- themes (Themes.cpp) ---
     void ApplyTheme(int index);
@@ -91,9 +125,8 @@ public:
     void FormMouseMove(int shift, int x, int y);
     void FormKeyPress(char& key);
     void FormKeyDown(int& key, int shift);
-    void OpenNumberPad(int col, int row);
 
-    // --- new game and number entry (Panels.cpp) ---
+    // --- play: new game, the board's presses, the pad, number entry (Play.cpp) ---
     void StartgameE(TLumObject* sender);
     void StartgameM(TLumObject* sender);
     void StartgameH(TLumObject* sender);
@@ -102,15 +135,26 @@ public:
     void NewGameParam();
     // Marks every repeat on the board; the error sound when there is any.
     void MarkBoardConflicts();
+    void CreateNumberButtons();
+    // A press of the form on the board (the board takes presses only while it is shown).
+    void BoardMouseDown(int button, int x, int y);
+    // The pad opens here and closes in ClosePad, nowhere else.
+    void OpenNumberPad(int col, int row);
+    void ClosePad();
+    bool PollNumberPad(bool taken);
+    void DrawNumberPad();
 
     // --- side buttons, panels and confirm dialog (Panels.cpp) ---
     // A widget event bound to one of this form's click handlers.
     using ClickHandler = void (TGame::*)(TLumObject*);
     TNotifyEvent Handler(ClickHandler method);
     void CreateSideButtons();
-    void CreateNumberButtons();
     void CreatePanels();
     void CloseAllPanels();
+    bool AnyPanelVisible() const;
+    // Shows one panel, or none, and hides the others. The pause button works only while
+    // no panel is shown, on the running or the pause screen: its flag is set here only.
+    void ShowPanel(TLumForm* panel);
     // Shows a panel (closing the others) / hides it; resume: back to the running screen.
     void OpenPanel(TLumForm& panel);
     void ClosePanel(TLumForm& panel, bool resume);

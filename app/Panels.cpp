@@ -1,10 +1,7 @@
-// Side and window buttons, the number pad, the four panels and their handlers, new
-// games and number entry.
+// Side and window buttons, the four panels and their handlers.
 #include <string>
 
 #include "app/Game.h"
-#include "sudoku/Generator.h"
-#include "sudoku/Rules.h"
 
 namespace {
 constexpr Color kCaptionNormal = RGBA(0, 0, 0, 255);
@@ -43,17 +40,6 @@ void TGame::CreateSideButtons() {
     CloseButton = window("close2.image", 779, 1, &TGame::CloseGame);
     MinimizeButton = window("mini.image", 759, 1, &TGame::MinimizeGame);
     PauseButton = side("Pause", 525, 555, &TGame::PausedGame);
-    PauseButton->Enabled = false;
-}
-
-void TGame::CreateNumberButtons() {
-    for (int n = 0; n < 10; ++n) {
-        const std::string caption = n == 0 ? std::string() : std::string(1, static_cast<char>('0' + n));
-        auto b = std::make_unique<TLumButton>("but.image", caption, 0, 0, AImages, AFonts[2]);
-        b->SetColors(RGBA(255, 255, 255, 255), RGBA(255, 230, 5, 255), RGBA(255, 255, 255, 255));
-        b->OnClick = [this, n](TLumObject*) { SetNumber(n); };
-        NumberButtons[n] = std::move(b);
-    }
 }
 
 void TGame::CreatePanels() {
@@ -116,60 +102,6 @@ void TGame::CreatePanels() {
     finish(*HelpPanel, 170, 70);
 }
 
-// ---------------------------------------------------------------- new game, number entry
-
-void TGame::StartgameE(TLumObject*) { Startgame(1); }
-void TGame::StartgameM(TLumObject*) { Startgame(2); }
-void TGame::StartgameH(TLumObject*) { Startgame(3); }
-
-void TGame::Startgame(int level) {
-    if (level < 1 || level > 3) return;
-    NumberPadOpen = false;
-    FullBoardWrong = false;
-    GameInProgress = true;
-    DifficultyPanel->Visible = false;
-    SaveButton->Enabled = true;
-    PauseButton->Enabled = true;
-    Rng.Reseed();
-    GeneratePuzzle(level, Rng.Engine(), SolutionGrid, GivenGrid, Board);
-    DifficultyName = ::DifficultyName(level);
-    MarkBoardConflicts();
-    EnterPlaying();
-    Sound.Play(SoundClick);
-    ResetElapsedTime();
-}
-
-void TGame::MarkBoardConflicts() {
-    if (MarkConflicts(Board)) Sound.Play(SoundWrong);
-}
-
-void TGame::SetNumber(int n) {
-    Sound.Play(SoundClick);
-    TCell& cell = *Board[SelectedCol][SelectedRow];
-    cell.Value = n;
-    cell.ShowValue();
-    NumberPadOpen = false;
-    MarkBoardConflicts();
-    if (!IsBoardFull(Board)) {
-        FullBoardWrong = false;
-    } else if (IsSolved(Board)) {
-        FullBoardWrong = false;
-        NewGameParam();
-        ApplyTheme(0);
-        GameState = Solved;
-        Sound.Play(SoundApplause);
-    } else {
-        FullBoardWrong = true;
-    }
-}
-
-void TGame::NewGameParam() {
-    GameInProgress = false;
-    SaveButton->Enabled = false;
-    PauseButton->Enabled = false;
-    BuildBoard(Board, AImages);
-}
-
 // ---------------------------------------------------------------- panels
 
 void TGame::EnterPlaying() {
@@ -179,29 +111,36 @@ void TGame::EnterPlaying() {
 
 void TGame::CloseForm() { MainForm.Close(); }
 
+bool TGame::AnyPanelVisible() const {
+    return DifficultyPanel->Visible || SaveLoadPanel->Visible || ConfirmPanel->Visible ||
+           HelpPanel->Visible;
+}
+
+void TGame::ShowPanel(TLumForm* panel) {
+    for (TLumForm* p : {DifficultyPanel.get(), SaveLoadPanel.get(), ConfirmPanel.get(), HelpPanel.get()})
+        p->Visible = p == panel;
+    PauseButton->Enabled = !panel && (GameState == Playing || GameState == Paused);
+}
+
 void TGame::CloseAllPanels() {
-    DifficultyPanel->Visible = false;
-    SaveLoadPanel->Visible = false;
-    ConfirmPanel->Visible = false;
-    HelpPanel->Visible = false;
-    NumberPadOpen = false;
+    ShowPanel(nullptr);
+    ClosePad();
 }
 
 // During a game every panel lies over the pause screen, and the clock stops.
 void TGame::OpenPanel(TLumForm& panel) {
-    CloseAllPanels();
-    panel.Visible = true;
+    ClosePad();
     if (GameInProgress) GameState = Paused;
-    PauseButton->Enabled = false;
+    ShowPanel(&panel);
     Sound.Play(SoundClick);
 }
 
 void TGame::ClosePanel(TLumForm& panel, bool resume) {
-    panel.Visible = false;
     if (resume) EnterPlaying();
-    PauseButton->Enabled = true;
+    panel.Visible = false;
+    ShowPanel(nullptr);  // at most one panel shows: none is left
     Sound.Play(SoundClick);
-    NumberPadOpen = false;
+    ClosePad();
 }
 
 void TGame::SelestLevel(TLumObject*) { OpenPanel(*DifficultyPanel); }
@@ -242,7 +181,7 @@ void TGame::PausedGame(TLumObject*) {
 }
 
 void TGame::YesClick(TLumObject*) {
-    NumberPadOpen = false;
+    ClosePad();
     if (ConfirmKind == ConfirmOverwrite) {
         OverwriteConfirmed = true;
         SaveGameFile(PendingSaveName);
@@ -253,14 +192,12 @@ void TGame::YesClick(TLumObject*) {
 }
 
 void TGame::NoClick(TLumObject*) {
-    NumberPadOpen = false;
+    ClosePad();
     if (ConfirmKind == ConfirmOverwrite) {
         OverwriteConfirmed = false;
-        ConfirmPanel->Visible = false;
-        SaveLoadPanel->Visible = true;
+        ShowPanel(SaveLoadPanel.get());
     } else {
-        ConfirmPanel->Visible = false;
         EnterPlaying();
-        PauseButton->Enabled = true;
+        ShowPanel(nullptr);
     }
 }

@@ -53,7 +53,7 @@ std::vector<std::string> SavedGameRows() {
 // The action button's caption is the panel's mode. Both side buttons click twice: once
 // here, once in OpenSaveLoad.
 void TGame::OpenSaveLoadAs(const char* mode, const char* title) {
-    NumberPadOpen = false;
+    ClosePad();
     SaveLoadPanel->Buttons[1]->SetCaption(mode);
     SaveLoadPanel->Texts[0]->Text = title;
     OpenSaveLoad();
@@ -82,7 +82,7 @@ void TGame::SelToLoad(TLumObject*) {
 }
 
 void TGame::LoadSave(TLumObject*) {
-    NumberPadOpen = false;
+    ClosePad();
     const std::string mode = SaveLoadPanel->Buttons[1]->Caption;
     const std::string name = SaveLoadPanel->EditBoxes[0]->Text;  // as typed, not trimmed
     if (mode == "Load")
@@ -101,10 +101,8 @@ void TGame::SaveGameFile(const std::string& name) {
         PendingSaveName = name;
         ConfirmKind = ConfirmOverwrite;
         ConfirmPanel->Texts[0]->Text = "Rewrite file?";
-        SaveLoadPanel->Visible = false;
-        ConfirmPanel->Visible = true;
         GameState = Paused;
-        PauseButton->Enabled = false;
+        ShowPanel(ConfirmPanel.get());
         return;
     } else {
         TSavedGame game;
@@ -126,17 +124,13 @@ void TGame::SaveGameFile(const std::string& name) {
     if (!error.empty()) {
         GameShell->Message(AppTitle, "Could not save " + name + ": " + error);
         // After a Yes the question goes away; the player is back at the panel to try another name.
-        if (ConfirmPanel->Visible) {
-            ConfirmPanel->Visible = false;
-            SaveLoadPanel->Visible = true;
-        }
+        if (ConfirmPanel->Visible) ShowPanel(SaveLoadPanel.get());
         return;
     }
-    SaveLoadPanel->Visible = false;
     EnterPlaying();
+    ShowPanel(nullptr);
     GameInProgress = true;
     SaveButton->Enabled = true;
-    PauseButton->Enabled = true;
 }
 
 void TGame::LoadGameFile(const std::string& name) {
@@ -163,11 +157,10 @@ void TGame::LoadGameFile(const std::string& name) {
     ElapsedTime.Seconds = game.Seconds;
     DifficultyName = game.DifficultyName;
 
-    SaveLoadPanel->Visible = false;
     EnterPlaying();
+    ShowPanel(nullptr);
     GameInProgress = true;
     FullBoardWrong = false;
     SaveButton->Enabled = true;
-    PauseButton->Enabled = true;
     MarkBoardConflicts();
 }

@@ -4,10 +4,6 @@
 namespace {
 constexpr Color kTimeTop = RGBA(255, 255, 255, 255);
 constexpr Color kTimeBottom = RGBA(200, 200, 255, 255);
-
-void DrawTime(const TGame& g) {
-    g.AFonts[2]->TextOut(g.ElapsedTimeText, 430, 555, kTimeTop, kTimeBottom);
-}
 }  // namespace
 
 void TGame::DrawScreenFrame() {
@@ -43,82 +39,53 @@ void TGame::DrawBoard() {
                 ACanvas.PictureBlend(WrongImage, 0, cell->X, cell->Y, ConflictTint);
     for (auto& col : Board)
         for (auto& cell : col) cell->Draw(ACanvas);
-
-    if (NumberPadOpen) {
-        const TCell& sel = *Board[SelectedCol][SelectedRow];
-        ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 49, 49, HighlightColor, kClear);
-        for (auto& b : NumberButtons) b->Draw(ACanvas);
-    }
-    if (FullBoardWrong) AFonts[2]->TextOut("Wrong!", 20, 555, kWhite, RGBA(250, 50, 50, 255));
-    DrawTime(*this);
-    PauseButton->Draw(ACanvas);
 }
 
-void TGame::DrawClosingLayers() {
-    DifficultyPanel->Draw(ACanvas);
-    SaveLoadPanel->Draw(ACanvas);
-    HelpPanel->Draw(ACanvas);
-    ConfirmPanel->Draw(ACanvas);
-    PublisherButton->Draw(ACanvas);
-}
-
-void TGame::ADeviceRender() {
-    switch (GameState) {
-    case Splash:
+void TGame::DrawShown(Shown what) {
+    switch (what) {
+    case Shown::SplashPicture:
         if (SplashPhase >= 0 && SplashPhase < static_cast<int>(SplashPhases.size()) &&
             SplashPhases[SplashPhase]) {
             const unsigned v = static_cast<unsigned>(SplashBrightness());
             ACanvas.PictureOpaque(SplashPhases[SplashPhase], 0, 0, RGBA(v, v, v, v));
         }
         break;
-
-    case Playing:
-        DrawScreenFrame();
-        CloseButton->Draw(ACanvas);
-        MinimizeButton->Draw(ACanvas);
-        NewGameButton->Draw(ACanvas);
-        LoadButton->Draw(ACanvas);
-        SaveButton->Draw(ACanvas);
-        HelpButton->Draw(ACanvas);
-        for (auto& s : StyleSwatches) s->Draw(ACanvas);
-        if (GameInProgress)
-            DrawBoard();
-        else
-            SayingTextBox->Draw(ACanvas);
-        DrawClosingLayers();
-        break;
-
-    case Paused:
-        DrawScreenFrame();
-        if (GameInProgress) {
-            AFonts[2]->TextOut("Pause!", 170, 190, TextColor);
-            SayingTextBox->Draw(ACanvas);
-            DrawTime(*this);
-            PauseButton->Draw(ACanvas);
-        }
-        NewGameButton->Draw(ACanvas);
-        LoadButton->Draw(ACanvas);
-        SaveButton->Draw(ACanvas);
-        HelpButton->Draw(ACanvas);
-        CloseButton->Draw(ACanvas);
-        MinimizeButton->Draw(ACanvas);
-        for (auto& s : StyleSwatches) s->Draw(ACanvas);
-        DrawClosingLayers();
-        break;
-
-    case Solved:
+    case Shown::WinScreen:
         if (WinLogoImage) ACanvas.PictureOpaque(WinLogoImage, 0, 0);
         AFonts[2]->TextOut("Congratulations! You have solved the Sudoku!", 170, 200,
                            RGBA(255, 200, 40, 255));
         AFonts[3]->TextOut("With result - " + ElapsedTimeText, 170, 225, kWhite);
         AFonts[3]->TextOut("\"ESC\" to return to the game...", 170, 245, RGBA(200, 200, 255, 255));
-        CloseButton->Draw(ACanvas);
-        MinimizeButton->Draw(ACanvas);
-        ConfirmPanel->Draw(ACanvas);
         break;
-
-    default:
+    case Shown::ScreenFrame: DrawScreenFrame(); break;
+    case Shown::CloseButton: CloseButton->Draw(ACanvas); break;
+    case Shown::MinimizeButton: MinimizeButton->Draw(ACanvas); break;
+    case Shown::NewGameButton: NewGameButton->Draw(ACanvas); break;
+    case Shown::LoadButton: LoadButton->Draw(ACanvas); break;
+    case Shown::SaveButton: SaveButton->Draw(ACanvas); break;
+    case Shown::HelpButton: HelpButton->Draw(ACanvas); break;
+    case Shown::Swatches:
+        for (auto& s : StyleSwatches) s->Draw(ACanvas);
         break;
+    case Shown::Board: DrawBoard(); break;
+    case Shown::Saying: SayingTextBox->Draw(ACanvas); break;
+    case Shown::PauseText: AFonts[2]->TextOut("Pause!", 170, 190, TextColor); break;
+    case Shown::WrongText:
+        if (FullBoardWrong) AFonts[2]->TextOut("Wrong!", 20, 555, kWhite, RGBA(250, 50, 50, 255));
+        break;
+    case Shown::Time: AFonts[2]->TextOut(ElapsedTimeText, 430, 555, kTimeTop, kTimeBottom); break;
+    case Shown::PauseButton: PauseButton->Draw(ACanvas); break;
+    case Shown::NumberPad: DrawNumberPad(); break;
+    case Shown::DifficultyPanel: DifficultyPanel->Draw(ACanvas); break;
+    case Shown::SaveLoadPanel: SaveLoadPanel->Draw(ACanvas); break;
+    case Shown::HelpPanel: HelpPanel->Draw(ACanvas); break;
+    case Shown::ConfirmPanel: ConfirmPanel->Draw(ACanvas); break;
+    case Shown::PublisherButton: PublisherButton->Draw(ACanvas); break;
     }
+}
+
+void TGame::ADeviceRender() {
+    for (const ShownItem& item : ShownIn(GameState))
+        if (ShowsNow(item.When)) DrawShown(item.What);
     CursorSprite->Draw(ACanvas);
 }

@@ -498,11 +498,41 @@ void TLumForm::MoveTo(int x, int y) {
 }
 
 // Index loops: a handler run from a child's Update may add children to this panel.
+const TLumObject* TLumForm::TopmostAt(int x, int y) const {
+    // Reverse draw order: list boxes (with their arrows) over buttons, later buttons over
+    // earlier ones, everything over the edit boxes.
+    for (auto it = ListBoxes.rbegin(); it != ListBoxes.rend(); ++it) {
+        const TLumListBox& l = **it;
+        if (Inside(l.Background.Bounds, x, y) || Inside(l.Scroll.UpArrow.Bounds, x, y) ||
+            Inside(l.Scroll.DownArrow.Bounds, x, y))
+            return &l;
+    }
+    for (auto it = Buttons.rbegin(); it != Buttons.rend(); ++it)
+        if ((*it)->Visible && Inside((*it)->Bounds, x, y)) return it->get();
+    for (auto it = EditBoxes.rbegin(); it != EditBoxes.rend(); ++it)
+        if (Inside((*it)->Background.Bounds, x, y)) return it->get();
+    return nullptr;
+}
+
 void TLumForm::Update(int mouseX, int mouseY) {
     if (!Visible) return;
-    for (size_t i = 0; i < EditBoxes.size(); ++i) EditBoxes[i]->Update(mouseX, mouseY);
-    for (size_t i = 0; i < Buttons.size(); ++i) Buttons[i]->Update(mouseX, mouseY);
-    for (size_t i = 0; i < ListBoxes.size(); ++i) ListBoxes[i]->Update(mouseX, mouseY);
+    // Children may share edge pixels; only the topmost one under the pointer sees it, so a
+    // press acts on one child at most. A handler that hides the panel ends its step.
+    const TLumObject* top = TopmostAt(mouseX, mouseY);
+    constexpr int kAway = -100000;
+    const auto pointer = [&](const TLumObject* child, auto&& update) {
+        if (child == top)
+            update(mouseX, mouseY);
+        else
+            update(kAway, kAway);
+        return Visible;
+    };
+    for (auto& e : EditBoxes)
+        if (!pointer(e.get(), [&](int x, int y) { e->Update(x, y); })) return;
+    for (auto& b : Buttons)
+        if (!pointer(b.get(), [&](int x, int y) { b->Update(x, y); })) return;
+    for (auto& l : ListBoxes)
+        if (!pointer(l.get(), [&](int x, int y) { l->Update(x, y); })) return;
 }
 
 void TLumForm::Draw(Canvas& canvas) {

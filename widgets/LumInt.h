@@ -207,6 +207,8 @@ public:
     void MoveTo(int x, int y);
     void Update(int mouseX, int mouseY);
     void Draw(Canvas& canvas);
+    // The child drawn topmost at a point (a list box, button or edit box), or none.
+    const TLumObject* TopmostAt(int x, int y) const;
 
     TLumSprite Background;
     bool Visible = true;

@@ -1,0 +1,115 @@
+// Where the pointer goes when widgets touch or overlap: a press and its release act on
+// the topmost widget under the pointer only, and the open pad lies over everything.
+#include <filesystem>
+#include <functional>
+
+#include "test_game_fixture.h"
+
+namespace {
+constexpr int kClick = TGame::SoundClick;
+}
+
+class GamePointer : public GameFixture {
+protected:
+    // Makes a cell an empty player cell whatever the puzzle put there.
+    void FreeCell(int c, int r) {
+        TCell& cell = *G->Board[c][r];
+        cell.Value = 0;
+        cell.SetFixed(false);
+        cell.ShowValue();
+        G->MarkBoardConflicts();
+    }
+};
+
+TEST_F(GamePointer, SharedEdgesActOnOneButton) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Open;
+        int X, Y;  // a pixel two buttons share
+        std::function<void()> Check;
+    };
+    const Case cases[] = {
+        // "Easy" spans rows 105..131 and "Medium" rows 130..156; "Medium" is drawn later.
+        {"Easy over Medium", [&] { ClickOn(*G->NewGameButton); }, 260, 130,
+         [&] {
+             EXPECT_EQ(G->DifficultyName, "medium");
+             EXPECT_EQ(Played(), std::vector<int>{kClick}) << "one button, one new game";
+         }},
+        // The close button spans columns 779..799, the minimise button 759..779.
+        {"close beside minimise", [] {}, 779, 10,
+         [&] {
+             EXPECT_FALSE(G->ConfirmPanel->Visible) << "minimise only, no exit question";
+             EXPECT_EQ(Played(), std::vector<int>{kClick});
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        G.reset();
+        StartToIdle();
+        k.Open();
+        Played().clear();
+        Click(k.X, k.Y);
+        Step(3);
+        k.Check();
+    }
+}
+
+// The ring of a cell at the board's edge lies over the side buttons, the pause button
+// and the publisher's logo; a press on a digit enters the digit and nothing else.
+TEST_F(GamePointer, PadDigitOverAnotherButtonEntersTheDigitOnly) {
+    Folder.Write("website.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
+    struct Case {
+        const char* Name;
+        int Col, Row;
+        int X, Y;   // over the digit and the widget beneath
+        int Digit;
+    };
+    const Case cases[] = {
+        {"digit 1 over New game", 1, 0, 190, 50, 1},
+        {"digit 3 over Help", 7, 0, 560, 50, 3},
+        {"digit 8 over Pause", 7, 8, 535, 556, 8},
+        {"digit 6 over the publisher", 8, 8, 666, 550, 6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        G.reset();
+        StartEasy();
+        FreeCell(k.Col, k.Row);
+        ClickCell(k.Col, k.Row);
+        ASSERT_TRUE(G->NumberPadOpen);
+        const TLumRect& b = G->NumberButtons[k.Digit]->Bounds;
+        ASSERT_TRUE(b.Left <= k.X && k.X <= b.Right && b.Top <= k.Y && k.Y <= b.Bottom);
+        Played().clear();
+        Click(k.X, k.Y);
+        Step(3);
+        EXPECT_EQ(G->Board[k.Col][k.Row]->Value, k.Digit);
+        EXPECT_EQ(G->GameState, TGame::Playing);
+        EXPECT_FALSE(G->DifficultyPanel->Visible || G->HelpPanel->Visible || G->ConfirmPanel->Visible);
+        EXPECT_TRUE(ShellRec.Opened.empty());
+        ASSERT_FALSE(Played().empty());
+        EXPECT_EQ(Played().front(), kClick);
+    }
+}
+
+// A handler that hides its panel ends that panel's step: the name box's Enter saves and
+// closes the panel, and the action button released in the same step does not save again.
+TEST_F(GamePointer, HiddenPanelStopsItsOtherButtons) {
+    StartEasy();
+    G->SaveClick(nullptr);
+    TLumEditBox& edit = *G->SaveLoadPanel->EditBoxes[0];
+    TLumButton& action = *G->SaveLoadPanel->Buttons[1];
+    edit.SetText("one");
+    MoveTo(CenterX(action), CenterY(action));
+    G->MouseDown(kButtonLeft, kShiftLeft, CenterX(action), CenterY(action));
+    Step();
+    ASSERT_TRUE(action.Armed);
+    // The name box has the keyboard and Enter arrives with the release.
+    edit.Focused = true;
+    G->TypedChar = 13;
+    G->CharPending = true;
+    MoveTo(CenterX(action), CenterY(action));
+    EXPECT_TRUE(std::filesystem::exists("Saves/one.sud"));
+    EXPECT_FALSE(std::filesystem::exists("Saves/.sud")) << "a second save under the emptied name";
+    EXPECT_FALSE(G->SaveLoadPanel->Visible);
+    EXPECT_FALSE(G->ConfirmPanel->Visible);
+}
