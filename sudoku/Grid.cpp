@@ -2,34 +2,9 @@
 
 #include <cstddef>
 
+#include "sudoku/Units.h"
+
 namespace {
-
-constexpr int kUnitsPerCell = 3;
-
-// Units are numbered: columns 0..8, rows 9..17, boxes 18..26.
-struct CellUnits {
-    std::array<std::array<std::uint8_t, kUnitsPerCell>, 81> Of{};
-    std::array<std::array<std::uint8_t, 9>, 27> Cells{};
-};
-
-constexpr CellUnits MakeCellUnits() {
-    CellUnits t;
-    std::array<int, 27> filled{};
-    for (int c = 0; c < 9; ++c) {
-        for (int r = 0; r < 9; ++r) {
-            const int i = 9 * c + r;
-            const int units[kUnitsPerCell] = {c, 9 + r, 18 + 3 * (c / 3) + r / 3};
-            for (int k = 0; k < kUnitsPerCell; ++k) {
-                const int u = units[k];
-                t.Of[i][k] = static_cast<std::uint8_t>(u);
-                t.Cells[u][filled[u]++] = static_cast<std::uint8_t>(i);
-            }
-        }
-    }
-    return t;
-}
-
-constexpr CellUnits kUnits = MakeCellUnits();
 
 // Candidates left by a mask of used digits (bits 1..9); a table, since popcount is a
 // library call on the baseline target.
@@ -98,7 +73,49 @@ public:
         return bestCount < 10 ? 1 : -1;
     }
 
+    // Counts the completions of a valid grid up to `limit`, each cell keeping out the
+    // digits of its Ban mask. Unlike Solve it undoes every branch, so the count is exact
+    // below the limit; the grid comes back as it went in.
+    int CountUpTo(int limit) {
+        int best = -1, bestCount = 10;
+        unsigned bestFree = 0;
+        for (int i = 0; i < 81; ++i) {
+            if (G[static_cast<std::size_t>(i)] != 0) continue;
+            const auto& u = kUnits.Of[static_cast<std::size_t>(i)];
+            const unsigned free =
+                ~(Mask[u[0]] | Mask[u[1]] | Mask[u[2]] | Ban[static_cast<std::size_t>(i)]) & kAll;
+            const int count = kFreeCount[~free & kAll];
+            if (count == 0) return 0;  // a dead cell: no completion below here
+            if (count < bestCount) {
+                bestCount = count;
+                best = i;
+                bestFree = free;
+                if (count == 1) break;
+            }
+        }
+        if (best < 0) {
+            if (First != nullptr) {
+                *First = G;
+                First = nullptr;
+            }
+            return 1;
+        }
+        int found = 0;
+        for (std::uint8_t v = 1; v <= 9 && found < limit; ++v) {
+            if (!(bestFree & (1u << v))) continue;
+            Write(best, v);
+            found += CountUpTo(limit - found);
+        }
+        Write(best, 0);
+        return found;
+    }
+
+    std::array<unsigned, 81> Ban{};
+    TGrid* First = nullptr;  // receives the first completion found
+
 private:
+    static constexpr unsigned kAll = 0x3FEu;
+
     void Add(int i, std::uint8_t v) {
         if (v < 1 || v > 9) return;
         for (std::uint8_t u : kUnits.Of[static_cast<std::size_t>(i)]) {
@@ -167,4 +184,25 @@ int SolveGrid(TGrid& grid) {
     // A full grid is accepted untested; any other invalid grid has no candidate.
     if (!IsGridValid(grid)) return HasEmptyCell(grid) ? -1 : 1;
     return FastSolver(grid).Solve();
+}
+
+int CountSolutions(const TGrid& grid, int limit, TGrid* first) {
+    if (limit <= 0) return 0;
+    for (std::uint8_t v : grid) {
+        if (v > 9) return 0;
+    }
+    if (!IsGridValid(grid)) return 0;
+    TGrid copy = grid;
+    FastSolver solver(copy);
+    solver.First = first;
+    return solver.CountUpTo(limit);
+}
+
+bool HasOtherSolution(const TGrid& grid, int cell, int digit) {
+    if (!IsGridValid(grid) || cell < 0 || cell > 80) return false;
+    TGrid copy = grid;
+    copy[static_cast<std::size_t>(cell)] = 0;
+    FastSolver solver(copy);
+    if (digit >= 1 && digit <= 9) solver.Ban[static_cast<std::size_t>(cell)] = 1u << digit;
+    return solver.CountUpTo(1) > 0;
 }

@@ -19,3 +19,13 @@ int FindMostConstrainedCell(const TGrid& grid, int& col, int& row);
 // unchanged. 0: the search gave up. A dead branch that gave up is not undone, so a
 // solvable grid can give 0 and is then left partly filled; callers throw it away.
 int SolveGrid(TGrid& grid);
+
+// Completions of the grid, counted up to `limit` (2 tells unique from not); the first
+// one found goes to `first` when given. An invalid grid, or one holding a byte above 9,
+// has none.
+int CountSolutions(const TGrid& grid, int limit = 2, TGrid* first = nullptr);
+
+// Whether the grid with `cell` emptied has a completion that puts a digit other than
+// `digit` there. For a grid with one solution and `digit` its value, this is whether
+// emptying the cell loses the uniqueness; it costs one search instead of a count.
+bool HasOtherSolution(const TGrid& grid, int cell, int digit);

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <random>
+#include <string>
 
 #include "sudoku/Generator.h"
+#include "sudoku/Logic.h"
 #include "sudoku/Rules.h"
 
 namespace {
@@ -100,6 +102,101 @@ TEST_F(GeneratorTest, EqualSeedsGiveEqualPuzzles) {
         MakePuzzleGrids(level, c, solution2, given2);
         EXPECT_NE(given, given2);
     }
+}
+
+namespace {
+
+// Plain search that shares nothing with the engine: every digit in every empty cell,
+// first cell first, counting completions up to two.
+int PlainCount(TGrid& g, int from = 0) {
+    while (from < 81 && g[static_cast<std::size_t>(from)] != 0) ++from;
+    if (from == 81) return 1;
+    const int c = from / 9, r = from % 9;
+    int found = 0;
+    for (int v = 1; v <= 9 && found < 2; ++v) {
+        bool fits = true;
+        for (int k = 0; k < 9 && fits; ++k) {
+            fits = g[static_cast<std::size_t>(9 * c + k)] != v && g[static_cast<std::size_t>(9 * k + r)] != v &&
+                   g[static_cast<std::size_t>(9 * (c / 3 * 3 + k / 3) + r / 3 * 3 + k % 3)] != v;
+        }
+        if (!fits) continue;
+        g[static_cast<std::size_t>(from)] = static_cast<std::uint8_t>(v);
+        found += PlainCount(g, from + 1);
+        g[static_cast<std::size_t>(from)] = 0;
+    }
+    return found;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPuzzlesPerLevel = 40;
+#else
+constexpr int kPuzzlesPerLevel = 200;
+#endif
+
+void ExpectSoundPuzzle(int level, const TGrid& solution, const TGrid& given, const std::string& what) {
+    int givens = 0;
+    for (std::size_t i = 0; i < 81; ++i) {
+        ASSERT_TRUE(solution[i] >= 1 && solution[i] <= 9) << what;
+        ASSERT_TRUE(given[i] == 0 || given[i] == solution[i]) << what;
+        givens += given[i] != 0;
+    }
+    EXPECT_TRUE(IsGridValid(solution)) << what;
+    EXPECT_EQ(givens, RevealedCells(level)) << what;
+    TGrid found{};
+    EXPECT_EQ(CountSolutions(given, 2, &found), 1) << what;
+    EXPECT_EQ(found, solution) << what;
+    const TGrade grade = GradePuzzle(given, HardestAllowed(level));
+    EXPECT_TRUE(FitsLevel(level, grade)) << what << ": " << TechniqueName(grade.Hardest);
+    // Singles alone solve Easy and only Easy.
+    EXPECT_EQ(GradePuzzle(given, Technique::HiddenSingle).Solved, level == 1) << what;
+}
+
+}  // namespace
+
+TEST(MakePuzzleGrids, OneSolutionTheLevelsCountAndTheLevelsLogic) {
+    for (int level = 1; level <= 3; ++level) {
+        std::mt19937_64 rng(static_cast<std::uint64_t>(700 + level));
+        for (int n = 0; n < kPuzzlesPerLevel; ++n) {
+            TGrid solution{}, given{};
+            MakePuzzleGrids(level, rng, solution, given);
+            const std::string what = std::string(DifficultyName(level)) + " #" + std::to_string(n);
+            ExpectSoundPuzzle(level, solution, given, what);
+            if (n % 20 == 0) {
+                TGrid copy = given;
+                EXPECT_EQ(PlainCount(copy), 1) << what;
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+TEST(FallbackPuzzle, EveryRedrawIsSoundForItsLevel) {
+    std::mt19937_64 rng(31);
+    for (int level = 1; level <= 3; ++level) {
+        TGrid first{};
+        for (int n = 0; n < 10; ++n) {
+            TGrid solution{}, given{};
+            FallbackPuzzle(level, rng, solution, given);
+            ExpectSoundPuzzle(level, solution, given, "fallback " + std::to_string(level));
+            if (n == 0) first = given;
+            else EXPECT_NE(given, first);  // redrawn, not the same board each time
+        }
+    }
+}
+
+TEST(CarvePuzzle, GivesUpRatherThanReturnAPuzzleThatDoesNotFit) {
+    // A carve may fail on an unlucky grid; whatever it returns true for must fit.
+    std::mt19937_64 rng(8);
+    int fits = 0;
+    for (int n = 0; n < 60; ++n) {
+        const int level = 2 + n % 2;
+        TGrid solution{}, puzzle{};
+        MakeSolvedGrid(rng, solution);
+        if (!CarvePuzzle(level, rng, solution, puzzle)) continue;
+        ++fits;
+        ExpectSoundPuzzle(level, solution, puzzle, "carve " + std::to_string(n));
+    }
+    EXPECT_GT(fits, 0);
 }
 
 TEST(DifficultyName, UnknownLevelHasNoName) {

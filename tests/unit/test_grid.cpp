@@ -276,3 +276,41 @@ TEST(SolveGridDifferential, MatchesLiteralReferenceOnTenThousandGrids) {
     EXPECT_GT(results[2], kLiteralGrids / 10);
 }
 
+
+TEST(CountSolutions, StopsAtTheLimitAndFindsTheOtherSolution) {
+    // Every 1 and 2 emptied: swapping them gives the second solution.
+    TGrid swap = FromRows(kSolution);
+    for (auto& v : swap) {
+        if (v == 1 || v == 2) v = 0;
+    }
+    struct Case {
+        const char* name;
+        TGrid grid;
+        int limit, count;
+    };
+    const Case cases[] = {
+        {"full grid", FromRows(kSolution), 2, 1},
+        {"two gaps, one way to fill", SolutionWithTwoGaps(), 2, 1},
+        {"1s and 2s that swap", swap, 2, 2},
+        {"limit one", swap, 1, 1},
+        {"empty grid stops at the limit", TGrid{}, 3, 3},
+        {"repeat", With({{0, 0, 1}, {0, 1, 1}}), 2, 0},
+        {"dead cells", FromRows(kDeadEnd), 2, 0},
+        {"byte above 9", With({{0, 0, 10}}), 2, 0},
+    };
+    for (const auto& tc : cases) {
+        const TGrid before = tc.grid;
+        EXPECT_EQ(CountSolutions(tc.grid, tc.limit), tc.count) << tc.name;
+        EXPECT_EQ(tc.grid, before) << tc.name;
+    }
+    TGrid first{};
+    ASSERT_EQ(CountSolutions(SolutionWithTwoGaps(), 2, &first), 1);
+    EXPECT_EQ(first, FromRows(kSolution));
+
+    // Emptying one cell of a full grid keeps it unique; the swap pair does not.
+    EXPECT_FALSE(HasOtherSolution(FromRows(kSolution), 40, FromRows(kSolution)[40]));
+    TGrid oneBack = swap;
+    oneBack[0] = FromRows(kSolution)[0];
+    EXPECT_EQ(CountSolutions(oneBack), 1);
+    EXPECT_TRUE(HasOtherSolution(oneBack, 0, oneBack[0]));
+}

@@ -1,0 +1,454 @@
+#include "sudoku/Logic.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+#include "sudoku/Units.h"
+
+namespace {
+
+constexpr TMask kAllDigits = 0x3FE;
+
+// Set bits of a 10-bit mask; a table, since popcount is a library call on the
+// baseline target.
+constexpr std::array<std::uint8_t, 1024> MakeBitCounts() {
+    std::array<std::uint8_t, 1024> t{};
+    for (unsigned m = 0; m < 1024; ++m) {
+        int n = 0;
+        for (unsigned b = m; b != 0; b &= b - 1) ++n;
+        t[m] = static_cast<std::uint8_t>(n);
+    }
+    return t;
+}
+constexpr auto kBitCount = MakeBitCounts();
+
+int Lowest(unsigned mask) { return std::countr_zero(mask); }
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// Units in the order a player scans them: boxes, rows, columns.
+constexpr std::array<std::uint8_t, 27> kScanOrder = {
+    18, 19, 20, 21, 22, 23, 24, 25, 26, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+    0,  1,  2,  3,  4,  5,  6,  7,  8,
+};
+
+bool UnitHolds(int unit, int cell) {
+    for (std::uint8_t u : kUnits.Of[At(cell)]) {
+        if (u == unit) return true;
+    }
+    return false;
+}
+
+void AddProof(TStep& step, int cell) {
+    if (step.ProofCount < static_cast<int>(step.Proof.size())) {
+        step.Proof[At(step.ProofCount++)] = static_cast<std::uint8_t>(cell);
+    }
+}
+
+void AddRemoval(TStep& step, int cell, TMask digits) {
+    step.Removed[At(step.RemovedCount++)] = {static_cast<std::uint8_t>(cell), digits};
+}
+
+// Start afresh: a step that found nothing must not leave half a pattern behind.
+TStep Fresh(Technique t) {
+    TStep s;
+    s.Tech = t;
+    return s;
+}
+
+bool NakedSingle(const TCandidates& s, TStep& out) {
+    for (int i = 0; i < 81; ++i) {
+        const TMask m = s.Mask[At(i)];
+        if (s.Digits[At(i)] == 0 && kBitCount[m] == 1) {
+            out = Fresh(Technique::NakedSingle);
+            out.Digit = Lowest(m);
+            out.Cell = i;
+            AddProof(out, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HiddenSingle(const TCandidates& s, TStep& out) {
+    for (int u : kScanOrder) {
+        TMask once = 0, twice = 0;
+        for (int c : kUnits.Cells[At(u)]) {
+            const TMask m = s.Mask[At(c)];
+            twice |= once & m;
+            once |= m;
+        }
+        const TMask hidden = once & ~twice;
+        if (hidden == 0) continue;
+        const int d = Lowest(hidden);
+        for (int c : kUnits.Cells[At(u)]) {
+            if (s.Mask[At(c)] & (1u << d)) {
+                out = Fresh(Technique::HiddenSingle);
+                out.Digit = d;
+                out.Cell = c;
+                out.Unit = u;
+                AddProof(out, c);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Pointing (base = a box, the places share a line) and claiming (base = a line, the
+// places share a box): the other cells of the shared unit lose the digit.
+bool LockedCandidates(const TCandidates& s, TStep& out, bool pointing) {
+    const int first = pointing ? kBoxUnit : 0;
+    for (int k = 0; k < (pointing ? 9 : 18); ++k) {
+        // Claiming looks at rows before columns, like the scan order.
+        const int base = pointing ? first + k : (k < 9 ? kRowUnit + k : kColumnUnit + k - 9);
+        for (int d = 1; d <= 9; ++d) {
+            const TMask bit = static_cast<TMask>(1u << d);
+            int places[9], n = 0;
+            for (int c : kUnits.Cells[At(base)]) {
+                if (s.Mask[At(c)] & bit) places[n++] = c;
+            }
+            if (n < 2) continue;  // one place is a hidden single
+            // The shared unit: for pointing a row (then a column), for claiming the box.
+            for (int kind = 0; kind < (pointing ? 2 : 1); ++kind) {
+                const int slot = pointing ? (kind == 0 ? 1 : 0) : 2;
+                const int shared = kUnits.Of[At(places[0])][At(slot)];
+                bool together = true;
+                for (int j = 1; j < n; ++j) {
+                    together = together && kUnits.Of[At(places[j])][At(slot)] == shared;
+                }
+                if (!together) continue;
+                TStep step = Fresh(pointing ? Technique::Pointing : Technique::Claiming);
+                for (int c : kUnits.Cells[At(shared)]) {
+                    if ((s.Mask[At(c)] & bit) && !UnitHolds(base, c)) AddRemoval(step, c, bit);
+                }
+                if (step.RemovedCount == 0) continue;
+                step.Digit = d;
+                step.Unit = base;
+                step.Unit2 = shared;
+                for (int j = 0; j < n; ++j) AddProof(step, places[j]);
+                out = step;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Calls f with every choice of `size` indexes out of 0..n-1, in order; stops when f
+// says true.
+template <typename F>
+bool ForCombinations(int n, int size, F f) {
+    int pick[3] = {0, 1, 2};
+    if (n < size) return false;
+    for (;;) {
+        if (f(pick)) return true;
+        int k = size - 1;
+        while (k >= 0 && pick[k] == n - size + k) --k;
+        if (k < 0) return false;
+        ++pick[k];
+        for (int j = k + 1; j < size; ++j) pick[j] = pick[j - 1] + 1;
+    }
+}
+
+// Naked subset: `size` cells of a unit that hold only `size` digits between them; the
+// unit's other cells lose those digits.
+bool NakedSubset(const TCandidates& s, TStep& out, int size) {
+    const Technique t = size == 2 ? Technique::NakedPair : Technique::NakedTriple;
+    for (int u : kScanOrder) {
+        const auto& cells = kUnits.Cells[At(u)];
+        int list[9], n = 0;
+        for (int c : cells) {
+            const int count = kBitCount[s.Mask[At(c)]];
+            if (count >= 2 && count <= size) list[n++] = c;
+        }
+        const bool found = ForCombinations(n, size, [&](const int* pick) {
+            TMask digits = 0;
+            for (int j = 0; j < size; ++j) digits |= s.Mask[At(list[pick[j]])];
+            if (kBitCount[digits] != size) return false;
+            TStep step = Fresh(t);
+            for (int c : cells) {
+                bool inSet = false;
+                for (int j = 0; j < size; ++j) inSet = inSet || list[pick[j]] == c;
+                const TMask lost = s.Mask[At(c)] & digits;
+                if (!inSet && lost) AddRemoval(step, c, lost);
+            }
+            if (step.RemovedCount == 0) return false;
+            step.Digits = digits;
+            step.Unit = u;
+            for (int j = 0; j < size; ++j) AddProof(step, list[pick[j]]);
+            out = step;
+            return true;
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
+// Hidden subset: `size` digits of a unit that fit in only `size` cells between them;
+// those cells lose every other digit.
+bool HiddenSubset(const TCandidates& s, TStep& out, int size) {
+    const Technique t = size == 2 ? Technique::HiddenPair : Technique::HiddenTriple;
+    for (int u : kScanOrder) {
+        const auto& cells = kUnits.Cells[At(u)];
+        unsigned places[10] = {};
+        for (int k = 0; k < 9; ++k) {
+            const TMask m = s.Mask[At(cells[At(k)])];
+            for (int d = 1; d <= 9; ++d) {
+                if (m & (1u << d)) places[d] |= 1u << k;
+            }
+        }
+        int list[9], n = 0;
+        for (int d = 1; d <= 9; ++d) {
+            const int count = kBitCount[places[d]];
+            if (count >= 2 && count <= size) list[n++] = d;
+        }
+        const bool found = ForCombinations(n, size, [&](const int* pick) {
+            unsigned where = 0;
+            TMask digits = 0;
+            for (int j = 0; j < size; ++j) {
+                where |= places[list[pick[j]]];
+                digits |= static_cast<TMask>(1u << list[pick[j]]);
+            }
+            if (kBitCount[where] != size) return false;
+            TStep step = Fresh(t);
+            for (int k = 0; k < 9; ++k) {
+                if (!(where & (1u << k))) continue;
+                const int c = cells[At(k)];
+                AddProof(step, c);
+                const TMask lost = s.Mask[At(c)] & ~digits;
+                if (lost) AddRemoval(step, c, lost);
+            }
+            if (step.RemovedCount == 0) return false;
+            step.Digits = digits;
+            step.Unit = u;
+            out = step;
+            return true;
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
+// X-wing (size 2) and swordfish (size 3): in `size` rows a digit fits only in the same
+// `size` columns (or the other way round), so the rest of those columns loses it.
+bool Fish(const TCandidates& s, TStep& out, int size) {
+    const Technique t = size == 2 ? Technique::XWing : Technique::Swordfish;
+    for (int d = 1; d <= 9; ++d) {
+        const TMask bit = static_cast<TMask>(1u << d);
+        for (int rowsFirst = 1; rowsFirst >= 0; --rowsFirst) {
+            // base line b, crossing line x: the cell is (x, b) for rows, (b, x) for columns.
+            auto cellAt = [&](int b, int x) { return rowsFirst ? 9 * x + b : 9 * b + x; };
+            unsigned places[9] = {};
+            int list[9], n = 0;
+            for (int b = 0; b < 9; ++b) {
+                for (int x = 0; x < 9; ++x) {
+                    if (s.Mask[At(cellAt(b, x))] & bit) places[b] |= 1u << x;
+                }
+                const int count = kBitCount[places[b]];
+                if (count >= 2 && count <= size) list[n++] = b;
+            }
+            const bool found = ForCombinations(n, size, [&](const int* pick) {
+                unsigned cover = 0;
+                for (int j = 0; j < size; ++j) cover |= places[list[pick[j]]];
+                if (kBitCount[cover] != size) return false;
+                TStep step = Fresh(t);
+                for (int x = 0; x < 9; ++x) {
+                    if (!(cover & (1u << x))) continue;
+                    for (int b = 0; b < 9; ++b) {
+                        bool isBase = false;
+                        for (int j = 0; j < size; ++j) isBase = isBase || list[pick[j]] == b;
+                        const int c = cellAt(b, x);
+                        if (!isBase && (s.Mask[At(c)] & bit)) AddRemoval(step, c, bit);
+                    }
+                }
+                if (step.RemovedCount == 0) return false;
+                step.Digit = d;
+                const int baseUnit = rowsFirst ? kRowUnit : kColumnUnit;
+                const int coverUnit = rowsFirst ? kColumnUnit : kRowUnit;
+                int k = 0;
+                for (int x = 0; x < 9; ++x) {
+                    if (cover & (1u << x)) step.CoverLines[At(k++)] = static_cast<std::int8_t>(coverUnit + x);
+                }
+                for (int j = 0; j < size; ++j) {
+                    const int b = list[pick[j]];
+                    step.BaseLines[At(j)] = static_cast<std::int8_t>(baseUnit + b);
+                    for (int x = 0; x < 9; ++x) {
+                        if (places[b] & (1u << x)) AddProof(step, cellAt(b, x));
+                    }
+                }
+                out = step;
+                return true;
+            });
+            if (found) return true;
+        }
+    }
+    return false;
+}
+
+// XY-wing: a pivot with digits {x, y} sees one cell with {x, z} and one with {y, z}.
+// Whichever digit the pivot takes, one of those two holds z, so every cell that sees
+// both loses z.
+bool XYWing(const TCandidates& s, TStep& out) {
+    for (int p = 0; p < 81; ++p) {
+        const TMask pm = s.Mask[At(p)];
+        if (kBitCount[pm] != 2) continue;
+        for (int a : kUnits.Peers[At(p)]) {
+            const TMask am = s.Mask[At(a)];
+            if (kBitCount[am] != 2 || kBitCount[am & pm] != 1) continue;
+            const TMask z = am & ~pm;
+            const TMask bm = static_cast<TMask>((pm & ~am) | z);
+            for (int b : kUnits.Peers[At(p)]) {
+                if (b == a || s.Mask[At(b)] != bm) continue;
+                TStep step = Fresh(Technique::XYWing);
+                for (int c = 0; c < 81; ++c) {
+                    if (c != p && (s.Mask[At(c)] & z) && SeesCell(c, a) && SeesCell(c, b)) {
+                        AddRemoval(step, c, z);
+                    }
+                }
+                if (step.RemovedCount == 0) continue;
+                step.Digit = Lowest(z);
+                step.Digits = pm;
+                AddProof(step, p);
+                AddProof(step, a);
+                AddProof(step, b);
+                out = step;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* TechniqueName(Technique t) {
+    switch (t) {
+        case Technique::NakedSingle: return "naked single";
+        case Technique::HiddenSingle: return "hidden single";
+        case Technique::Pointing: return "pointing";
+        case Technique::Claiming: return "claiming";
+        case Technique::NakedPair: return "naked pair";
+        case Technique::HiddenPair: return "hidden pair";
+        case Technique::NakedTriple: return "naked triple";
+        case Technique::HiddenTriple: return "hidden triple";
+        case Technique::XWing: return "X-wing";
+        case Technique::Swordfish: return "swordfish";
+        case Technique::XYWing: return "XY-wing";
+    }
+    return "";
+}
+
+int BitCount(unsigned mask) {
+    int n = 0;
+    for (; mask != 0; mask >>= 10) n += kBitCount[mask & 1023u];
+    return n;
+}
+
+TCandidates TCandidates::FromGrid(const TGrid& grid) {
+    TCandidates s;
+    for (int i = 0; i < 81; ++i) {
+        const std::uint8_t v = grid[At(i)];
+        s.Digits[At(i)] = v <= 9 ? v : 0;
+    }
+    for (int i = 0; i < 81; ++i) {
+        if (s.Digits[At(i)] != 0) continue;
+        unsigned used = 0;
+        for (int p : kUnits.Peers[At(i)]) used |= 1u << s.Digits[At(p)];
+        s.Mask[At(i)] = static_cast<TMask>(kAllDigits & ~used);
+    }
+    return s;
+}
+
+void TCandidates::Place(int cell, int digit) {
+    Digits[At(cell)] = static_cast<std::uint8_t>(digit);
+    Mask[At(cell)] = 0;
+    const TMask keep = static_cast<TMask>(~(1u << digit));
+    for (int p : kUnits.Peers[At(cell)]) Mask[At(p)] &= keep;
+}
+
+void TCandidates::Apply(const TStep& step) {
+    if (step.Places()) Place(step.Cell, step.Digit);
+    for (int k = 0; k < step.RemovedCount; ++k) {
+        const auto& r = step.Removed[At(k)];
+        Mask[r.Cell] &= static_cast<TMask>(~r.Digits);
+    }
+}
+
+bool TCandidates::Solved() const {
+    return std::none_of(Digits.begin(), Digits.end(), [](std::uint8_t v) { return v == 0; });
+}
+
+bool FindStep(const TCandidates& state, TStep& step, Technique upTo) {
+    using T = Technique;
+    auto allowed = [&](T t) { return t <= upTo; };
+    if (NakedSingle(state, step)) return true;
+    if (allowed(T::HiddenSingle) && HiddenSingle(state, step)) return true;
+    if (allowed(T::Pointing) && LockedCandidates(state, step, true)) return true;
+    if (allowed(T::Claiming) && LockedCandidates(state, step, false)) return true;
+    if (allowed(T::NakedPair) && NakedSubset(state, step, 2)) return true;
+    if (allowed(T::HiddenPair) && HiddenSubset(state, step, 2)) return true;
+    if (allowed(T::NakedTriple) && NakedSubset(state, step, 3)) return true;
+    if (allowed(T::HiddenTriple) && HiddenSubset(state, step, 3)) return true;
+    if (allowed(T::XWing) && Fish(state, step, 2)) return true;
+    if (allowed(T::Swordfish) && Fish(state, step, 3)) return true;
+    if (allowed(T::XYWing) && XYWing(state, step)) return true;
+    return false;
+}
+
+bool FillSingles(TCandidates& s, bool& usedHidden) {
+    for (;;) {
+        bool progress = false;
+        for (int i = 0; i < 81; ++i) {
+            if (s.Digits[At(i)] != 0) continue;
+            const TMask m = s.Mask[At(i)];
+            if (m == 0) return false;
+            if (kBitCount[m] == 1) {
+                s.Place(i, Lowest(m));
+                progress = true;
+            }
+        }
+        if (progress) continue;
+        for (const auto& unit : kUnits.Cells) {
+            TMask once = 0, twice = 0, placed = 0;
+            for (int c : unit) {
+                const TMask m = s.Mask[At(c)];
+                twice |= once & m;
+                once |= m;
+                placed |= static_cast<TMask>(1u << s.Digits[At(c)]);
+            }
+            if (((once | placed) & kAllDigits) != kAllDigits) return false;
+            for (TMask hidden = once & ~twice; hidden != 0; hidden &= hidden - 1) {
+                const int d = Lowest(hidden);
+                for (int c : unit) {
+                    if (s.Mask[At(c)] & (1u << d)) {
+                        s.Place(c, d);
+                        progress = true;
+                        usedHidden = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!progress) return true;
+    }
+}
+
+TGrade GradePuzzle(const TGrid& puzzle, Technique upTo) {
+    TCandidates s = TCandidates::FromGrid(puzzle);
+    TGrade grade;
+    for (;;) {
+        bool hidden = false;
+        if (!FillSingles(s, hidden)) return grade;
+        if (hidden) grade.Hardest = std::max(grade.Hardest, Technique::HiddenSingle);
+        if (s.Solved()) {
+            grade.Solved = true;
+            return grade;
+        }
+        TStep step;
+        if (upTo <= Technique::HiddenSingle || !FindStep(s, step, upTo)) return grade;
+        grade.Hardest = std::max(grade.Hardest, step.Tech);
+        s.Apply(step);
+    }
+}
