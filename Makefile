@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_OPTS ?=
 
-.PHONY: run test bench deps build build-asan clean
+.PHONY: run test bench deps build build-asan clean install package
 
 run: build
 	cd $(BUILD)/run && ./sudoku
@@ -18,6 +18,14 @@ test: build build-asan
 
 bench: build
 	$(BUILD)/bench/sudoku_bench
+
+# PREFIX=/some/where installs there instead of the configured prefix (/usr/local).
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# A Debian package for /usr in $(BUILD)/package/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 deps:
 	scripts/install-deps

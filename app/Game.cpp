@@ -2,6 +2,7 @@
 #include "app/Game.h"
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "sudoku/Cell.h"
 
 const char* const kCopyrightLine = "\xA9 2026 Orvane \xB7 Sudoku";
@@ -49,8 +50,9 @@ TGame::~TGame() = default;
 // message instead of an empty window.
 bool TGame::CheckArchive() {
     std::string error;
-    if (!ASDb1.Open(ArchiveFile, &error)) {
-        GameShell->Message(AppTitle, error.empty() ? std::string("Cannot open ") + ArchiveFile : error);
+    const std::string archive = Paths::DataFile(ArchiveFile);
+    if (!ASDb1.Open(archive, &error)) {
+        GameShell->Message(AppTitle, error.empty() ? "Cannot open " + Files::Utf8ToLatin1(archive) : error);
         return false;
     }
     for (const char* key : kRequiredImages) {
@@ -93,8 +95,8 @@ void TGame::LoadArchive() {
 
 void TGame::LoadSplashPictures() {
     SplashPhases.clear();
-    if (AImages.AddPictureFile("splash2", "splash2.jpg")) SplashPhases.push_back(AImages.Find("splash2"));
-    if (AImages.AddPictureFile("splash1", "splash1.jpg")) SplashPhases.push_back(AImages.Find("splash1"));
+    if (AImages.AddPictureFile("splash2", Paths::DataFile("splash2.jpg"))) SplashPhases.push_back(AImages.Find("splash2"));
+    if (AImages.AddPictureFile("splash1", Paths::DataFile("splash1.jpg"))) SplashPhases.push_back(AImages.Find("splash1"));
     SplashPhases.push_back(AImages.Find("qv_logo.image"));
     SplashPhase = 0;
     SplashCounter = 0;
@@ -114,9 +116,9 @@ bool TGame::FormCreate() {
     for (int i = 0; i < kRequiredFonts; ++i) AFonts[i]->Interleave = kInterleave[i];
 
     Sound.Initialize();
-    Sound.Load(SoundClick, "sound/click.wav");
-    Sound.Load(SoundApplause, "sound/applause.wav");
-    Sound.Load(SoundWrong, "sound/wrong.wav");
+    Sound.Load(SoundClick, Paths::DataFile("sound/click.wav"));
+    Sound.Load(SoundApplause, Paths::DataFile("sound/applause.wav"));
+    Sound.Load(SoundWrong, Paths::DataFile("sound/wrong.wav"));
 
     AKeyboard.ReleaseAll();
     MainForm.HideSystemCursor();
@@ -158,6 +160,8 @@ void TGame::FormDestroy() {
     Sound.Finalize();
     // The exit hooks belong to a game that actually ran.
     if (!Started) return;
-    if (Files::FileExists("play.url")) GameShell->Open("play.url");
-    if (Files::FileExists("fscommand/wgame.exe")) GameShell->Open("fscommand/wgame.exe");
+    for (const char* hook : {"play.url", "fscommand/wgame.exe"}) {
+        const std::string path = Paths::DataFile(hook);
+        if (Files::FileExists(path)) GameShell->Open(path);
+    }
 }

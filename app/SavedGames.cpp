@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "sudoku/SaveFormat.h"
 
 namespace {
@@ -12,12 +13,11 @@ namespace {
 // A saved game is under 400 bytes; anything far larger is not one.
 constexpr std::size_t kMaxSaveFileBytes = 64 * 1024;
 
-constexpr const char* kSaveFolder = "Saves";
-
 // The one place a game's name becomes a path; empty for a name no file can have.
 std::string SavePath(const std::string& name) {
-    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return {};
-    return std::string(kSaveFolder) + "/" + Files::Latin1ToUtf8(name) + ".sud";
+    const std::string folder = Paths::SavesFolder();
+    if (folder.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return {};
+    return folder + "/" + Files::Latin1ToUtf8(name) + ".sud";
 }
 
 // Latin-1 letters folded to lower case, for the list's order.
@@ -39,7 +39,7 @@ bool NameBefore(const std::string& a, const std::string& b) {
 // Every entry of the folder but "Thumbs.db", its name less its last four characters.
 std::vector<std::string> SavedGameRows() {
     std::vector<std::string> rows;
-    for (const std::string& entry : Files::FolderEntries(kSaveFolder)) {
+    for (const std::string& entry : Files::FolderEntries(Paths::SavesFolder())) {
         if (entry == "." || entry == ".." || entry == "Thumbs.db") continue;
         const std::string name = Files::Utf8ToLatin1(entry);
         rows.push_back(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
@@ -95,7 +95,9 @@ void TGame::LoadSave(TLumObject*) {
 void TGame::SaveGameFile(const std::string& name) {
     const std::string path = SavePath(name);
     std::string error;
-    if (path.empty()) {
+    if (!Paths::MakeSavesFolder(&error)) {
+        error = Files::Utf8ToLatin1(error);  // the folder's name is shown in the game's own text
+    } else if (path.empty()) {
         error = "a name cannot hold \"/\"";
     } else if (Files::FileExists(path) && !OverwriteConfirmed) {
         PendingSaveName = name;

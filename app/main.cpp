@@ -1,35 +1,51 @@
-// The program block: one game form, its message loop, and the exit hooks.
-#include <unistd.h>
-
-#include <climits>
+// The program block: the command line, where the files are, one game form, its
+// message loop, and the exit hooks.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/Game.h"
-#include "platform/Files.h"
+#include "app/Options.h"
+#include "platform/Paths.h"
+#include "platform/WindowIcon.h"
 
-namespace {
-// Started from elsewhere (a desktop launcher, a shell in another folder): the game's
-// files lie beside the executable.
-void ChangeToGameFolder() {
-    if (Files::FileExists(TGame::ArchiveFile)) return;
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return;
-    std::string dir(exe, static_cast<std::size_t>(n));
-    const std::size_t slash = dir.rfind('/');
-    if (slash == std::string::npos) return;
-    dir.resize(slash == 0 ? 1 : slash);
-    if (chdir(dir.c_str()) != 0) return;
-}
-}  // namespace
+int main(int argc, char** argv) {
+    std::string program = argc > 0 && argv[0] ? argv[0] : GAME_EXE;
+    if (const std::size_t slash = program.rfind('/'); slash != std::string::npos) program.erase(0, slash + 1);
 
-int main() {
-    ChangeToGameFolder();
+    const TCommandLine options = ParseCommandLine(argc, argv);
+    switch (options.What) {
+        case TCommandLine::Action::Help:
+            std::fputs(UsageText(program).c_str(), stdout);
+            return 0;
+        case TCommandLine::Action::Version:
+            std::printf("%s %s\n", GAME_EXE, GAME_VERSION);
+            return 0;
+        case TCommandLine::Action::Error:
+            std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(),
+                         options.Message.c_str(), program.c_str());
+            return 2;
+        case TCommandLine::Action::Run:
+            break;
+    }
+
+    Paths::Use(Paths::Resolve(
+        Paths::FromSystem(GAME_ID, TGame::ArchiveFile, {GAME_DATA_FROM_BIN, GAME_DATA_DIR})));
+    // Task bars and docks match the window to the menu entry by its class (X11) or app
+    // id (Wayland). A class given in the environment still wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", GAME_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", GAME_ID, 0);
+    // SIGINT and SIGTERM: SDL's handlers turn them into a quit event, so they end the
+    // game the way closing the window does (sound closed, exit hooks run); a save in
+    // progress finishes first, since the loop sees the event only between frames.
+
     TGame game;
     if (!game.FormCreate()) {
         game.FormDestroy();
         return 1;
     }
+    if (const AssetRecord* icon = game.ASDb1.Find("icon.image")) SetWindowIcon(game.ADevice.Window(), icon->Data);
+    if (options.FullScreen) game.SetDisplayMode(false);
     game.MainForm.Run(game);
     game.FormDestroy();
     return 0;

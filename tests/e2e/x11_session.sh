@@ -1,6 +1,8 @@
 # Helpers for the end-to-end scripts: a private X server, the game in a scratch copy of
 # the run folder, pointer and keys through xdotool, screenshots. Source it; it is no test.
 #   e2e_start RUN_DIR   copy the run folder, start Xvfb, openbox and the game
+#   e2e_session         Xvfb and openbox only;  e2e_launch DIR CMD...  the game from DIR
+#   e2e_wait_exit SECS  wait for the game to end; its exit status in $E2E_STATUS
 #   e2e_click X Y       left click at a client point of the game window
 #   e2e_key KEY...      xdotool key names;  e2e_type TEXT  typed characters
 #   e2e_shot NAME       screenshot to $E2E_WORK/NAME.png
@@ -51,17 +53,25 @@ e2e_wait_for() {
 }
 
 e2e_start() {
-    local run_dir=$1 fd_file
+    local run_dir=$1
+    [ -x "$run_dir/sudoku" ] && [ -f "$run_dir/data.asdb" ] || e2e_fail "no built game in $run_dir"
+    e2e_session
+    mkdir -p "$E2E_WORK/game/Saves"
+    cp "$run_dir/sudoku" "$run_dir/data.asdb" "$E2E_WORK/game/"
+    [ -d "$run_dir/sound" ] && cp -r "$run_dir/sound" "$E2E_WORK/game/"
+    e2e_launch "$E2E_WORK/game" ./sudoku
+}
+
+# A scratch folder, the xdg-open stub, Xvfb and openbox; no game yet.
+e2e_session() {
+    local fd_file
     for tool in Xvfb xdotool xprop openbox import convert; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs it)"
     done
-    [ -x "$run_dir/sudoku" ] && [ -f "$run_dir/data.asdb" ] || e2e_fail "no built game in $run_dir"
 
     E2E_WORK=$(mktemp -d /tmp/sudoku-e2e-XXXXXX)
     trap e2e_cleanup EXIT
-    mkdir -p "$E2E_WORK/game/Saves" "$E2E_WORK/bin"
-    cp "$run_dir/sudoku" "$run_dir/data.asdb" "$E2E_WORK/game/"
-    [ -d "$run_dir/sound" ] && cp -r "$run_dir/sound" "$E2E_WORK/game/"
+    mkdir -p "$E2E_WORK/bin"
     cat >"$E2E_WORK/bin/xdg-open" <<STUB
 #!/bin/sh
 printf '%s\n' "\$1" >>"$E2E_WORK/opened.log"
@@ -78,19 +88,38 @@ STUB
     E2E_PIDS+=($!)
     # A window mapped while the window manager is still starting can stay unmapped.
     e2e_wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
 
-    (cd "$E2E_WORK/game" && PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=dummy exec ./sudoku) \
-        >"$E2E_WORK/game.log" 2>&1 &
+# Starts the game (COMMAND...) in DIR and waits for its window.
+e2e_launch() {
+    local dir=$1
+    shift
+    (cd "$dir" && PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=dummy exec "$@") \
+        >>"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
     E2E_PIDS+=($!)
     e2e_wait_for "the game window" xdotool search --onlyvisible --name "^Sudoku"
     E2E_WIN=$(xdotool search --onlyvisible --name "^Sudoku" | head -n1)
     xdotool windowactivate --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus --sync "$E2E_WIN"
-    e2e_log "game running on $DISPLAY in $E2E_WORK/game"
+    e2e_log "game running on $DISPLAY in $dir"
 }
 
 # The game process is still there.
 e2e_alive() { kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+
+# Waits up to SECS for the game to end; fails if it does not.
+E2E_STATUS=""
+e2e_wait_exit() {
+    local i
+    for ((i = 0; i < $1 * 10; i++)); do
+        e2e_alive || break
+        sleep 0.1
+    done
+    e2e_alive && e2e_fail "the game did not end within $1 s"
+    E2E_STATUS=0
+    wait "$E2E_GAME_PID" || E2E_STATUS=$?
+    E2E_WIN=""
+}
 
 e2e_click() {
     local x y
