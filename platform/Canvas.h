@@ -47,6 +47,8 @@ public:
     bool SameAsPrevious() const;
 
     const std::vector<DrawCmd>& Commands() const { return Cmds; }
+    // The characters of every Text command, each at its TextOffset.
+    const std::string& TextBuffer() const { return Chars; }
     std::string_view TextOf(const DrawCmd& c) const {
         return std::string_view(Chars).substr(c.TextOffset, static_cast<size_t>(c.Pattern));
     }

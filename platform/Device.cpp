@@ -1,115 +1,43 @@
+// Device set-up, the renderer choice and presenting. The texture cache lives in
+// TextureCache.cpp, the execution of a command list in Rasterizer.cpp, the search for
+// what changed between two frames in Damage.cpp.
 #include "platform/Device.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <glob.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "platform/Font.h"
-#include "platform/ImageList.h"
+#include "platform/Damage.h"
+#include "platform/Rasterizer.h"
+#include "platform/TextureCache.h"
 
 struct Device::Impl {
     Mode M = Mode::Window;
     int W = 800, H = 600;
     SDL_Window* Win = nullptr;
+    // GPU path: the window's renderer, drawing into Target, which keeps the frame.
+    // Software path and offscreen mode: a software renderer on Frame, which keeps it;
+    // a window then shows Frame through its surface, copying only what changed.
     SDL_Renderer* Ren = nullptr;
-    SDL_Texture* Target = nullptr;   // window mode: every frame is drawn here first
-    SDL_Surface* Surface = nullptr;  // offscreen mode: the software renderer draws here
+    SDL_Texture* Target = nullptr;
+    SDL_Surface* Frame = nullptr;
+    TextureCache Textures;
+    bool Gpu = false;
     bool Windowed = true;
     bool Dirty = true;
     bool VideoInit = false;
     int Frames = 0;
     std::string Name;
-    // Textures by image / font index; Failed marks pictures that could not be decoded.
-    std::vector<SDL_Texture*> ImageTex, FontTex;
-    std::vector<char> ImageFailed, FontFailed;
-    // Per image, per pattern: the rectangle (within the pattern) that holds every pixel
-    // with any alpha. Blended drawing skips the clear rest; an all-clear pattern is empty.
-    std::vector<std::vector<SDL_Rect>> Visible;
-
-    void DropTextures() {
-        for (auto* t : ImageTex)
-            if (t) SDL_DestroyTexture(t);
-        for (auto* t : FontTex)
-            if (t) SDL_DestroyTexture(t);
-        ImageTex.clear();
-        FontTex.clear();
-        ImageFailed.clear();
-        FontFailed.clear();
-        Visible.clear();
-    }
-
-    SDL_Texture* Decode(const std::string& bytes, const PatternImage* patterns = nullptr) {
-        if (bytes.empty()) return nullptr;
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (!rw) return nullptr;
-        SDL_Surface* s = IMG_Load_RW(rw, 1);
-        if (!s) return nullptr;
-        if (patterns) FindVisible(*patterns, s);
-        SDL_Texture* t = SDL_CreateTextureFromSurface(Ren, s);
-        SDL_FreeSurface(s);
-        return t;
-    }
-
-    void FindVisible(const PatternImage& img, SDL_Surface* s) {
-        const auto i = static_cast<size_t>(img.Index);
-        if (Visible.size() <= i) Visible.resize(i + 1);
-        std::vector<SDL_Rect>& rects = Visible[i];
-        const int pw = img.PatternWidth, ph = img.PatternHeight;
-        const int cols = pw > 0 ? img.Width / pw : 1;
-        rects.assign(static_cast<size_t>(img.PatternCount), SDL_Rect{0, 0, pw, ph});
-        SDL_Surface* rgba = s->format->Amask ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (!rgba) return;  // no alpha channel: every pixel shows
-        for (int p = 0; p < img.PatternCount; ++p) {
-            const int ox = (p % (cols > 0 ? cols : 1)) * pw, oy = (p / (cols > 0 ? cols : 1)) * ph;
-            int x0 = pw, y0 = ph, x1 = -1, y1 = -1;
-            for (int y = 0; y < ph && oy + y < rgba->h; ++y) {
-                const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + (oy + y) * rgba->pitch;
-                for (int x = 0; x < pw && ox + x < rgba->w; ++x) {
-                    if (row[(ox + x) * 4 + 3] == 0) continue;
-                    if (x < x0) x0 = x;
-                    if (x > x1) x1 = x;
-                    if (y < y0) y0 = y;
-                    if (y > y1) y1 = y;
-                }
-            }
-            rects[static_cast<size_t>(p)] = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-        }
-        SDL_FreeSurface(rgba);
-    }
-
-    SDL_Texture* TextureOf(const PatternImage& img) {
-        const auto i = static_cast<size_t>(img.Index);
-        if (ImageTex.size() <= i) {
-            ImageTex.resize(i + 1, nullptr);
-            ImageFailed.resize(i + 1, 0);
-        }
-        if (!ImageTex[i] && !ImageFailed[i]) {
-            ImageTex[i] = Decode(img.Encoded, &img);
-            if (!ImageTex[i]) ImageFailed[i] = 1;
-        }
-        return ImageTex[i];
-    }
-
-    SDL_Texture* TextureOf(const BitmapFont& f) {
-        const auto i = static_cast<size_t>(f.Index);
-        if (FontTex.size() <= i) {
-            FontTex.resize(i + 1, nullptr);
-            FontFailed.resize(i + 1, 0);
-        }
-        if (!FontTex[i] && !FontFailed[i]) {
-            FontTex[i] = Decode(f.AtlasEncoded);
-            if (!FontTex[i]) FontFailed[i] = 1;
-        }
-        return FontTex[i];
-    }
+    DrawList Shown, Next;  // the list on the target, and the one being drawn
 
     bool MakeTarget() {
-        if (M != Mode::Window) return true;
+        if (!Gpu) return true;
         if (Target) SDL_DestroyTexture(Target);
         // No alpha channel: opaque pictures write alpha too, and the frame is shown as is.
         Target = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, W, H);
@@ -117,19 +45,46 @@ struct Device::Impl {
         return Target != nullptr;
     }
 
-    void Execute(const Canvas& canvas, const ImageList& images, const FontList& fonts);
-    void DrawQuad(SDL_Texture* tex, const SDL_Rect& src, float x, float y, float w, float h,
-                  const Color4& c, bool flipped, SDL_BlendMode blend);
-    void DrawText(const Canvas& canvas, const DrawCmd& cmd, const BitmapFont& font);
+    bool MakeFrame(Uint32 format) {
+        Frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
+        if (!Frame) return false;
+        Ren = SDL_CreateSoftwareRenderer(Frame);
+        Textures.SetRenderer(Ren);
+        return Ren != nullptr;
+    }
+
+    // Where the frame lies in a window surface of sw x sh: scaled to fit, centred.
+    SDL_Rect Letterbox(int sw, int sh) const {
+        if (sw == W && sh == H) return SDL_Rect{0, 0, W, H};
+        const float s = std::min(static_cast<float>(sw) / W, static_cast<float>(sh) / H);
+        const int w = static_cast<int>(W * s), h = static_cast<int>(H * s);
+        return SDL_Rect{(sw - w) / 2, (sh - h) / 2, w, h};
+    }
+
+    // Software path: copies the changed parts of Frame to the window and shows them.
+    void ShowOnWindow(const std::vector<PixelRect>& damage) {
+        SDL_Surface* ws = SDL_GetWindowSurface(Win);
+        if (!ws) return;
+        if (ws->w == W && ws->h == H) {
+            std::vector<SDL_Rect> rects;
+            rects.reserve(damage.size());
+            for (const PixelRect& d : damage) {
+                SDL_Rect src{d.X, d.Y, d.W, d.H}, dst = src;
+                SDL_BlitSurface(Frame, &src, ws, &dst);
+                rects.push_back(src);
+            }
+            SDL_UpdateWindowSurfaceRects(Win, rects.data(), static_cast<int>(rects.size()));
+            return;
+        }
+        // Full screen: the whole frame, scaled, between black bars.
+        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+        SDL_Rect dst = Letterbox(ws->w, ws->h);
+        SDL_BlitScaled(Frame, nullptr, ws, &dst);
+        SDL_UpdateWindowSurface(Win);
+    }
 };
 
 namespace {
-SDL_Color ToSdl(Color c) {
-    return SDL_Color{static_cast<Uint8>(ColorR(c)), static_cast<Uint8>(ColorG(c)),
-                     static_cast<Uint8>(ColorB(c)), static_cast<Uint8>(ColorA(c))};
-}
-bool Uniform(const Color4& c) { return c.c[0] == c.c[1] && c.c[1] == c.c[2] && c.c[2] == c.c[3]; }
-
 // A GPU shows up as a DRM render node; without one OpenGL can only be a software
 // rasteriser, which costs more than SDL's own software renderer.
 bool HasRenderNode() {
@@ -147,127 +102,6 @@ std::string GlRendererString() {
 }
 }  // namespace
 
-void Device::Impl::DrawQuad(SDL_Texture* tex, const SDL_Rect& src, float x, float y, float w,
-                            float h, const Color4& c, bool flipped, SDL_BlendMode blend) {
-    SDL_SetTextureBlendMode(tex, blend);
-    if (Uniform(c)) {
-        const SDL_Color k = ToSdl(c.c[0]);
-        SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
-        SDL_SetTextureAlphaMod(tex, blend == SDL_BLENDMODE_NONE ? 255 : k.a);
-        const SDL_FRect dst{x, y, w, h};
-        SDL_RenderCopyExF(Ren, tex, &src, &dst, 0.0, nullptr,
-                          flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-        return;
-    }
-    // Corners differ: per-vertex colours through geometry.
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
-    float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
-    if (flipped) std::swap(v0, v1);
-    SDL_Vertex v[4] = {
-        {{x, y}, ToSdl(c.c[0]), {u0, v0}},
-        {{x + w, y}, ToSdl(c.c[1]), {u1, v0}},
-        {{x + w, y + h}, ToSdl(c.c[2]), {u1, v1}},
-        {{x, y + h}, ToSdl(c.c[3]), {u0, v1}},
-    };
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(Ren, tex, v, 4, idx, 6);
-}
-
-void Device::Impl::DrawText(const Canvas& canvas, const DrawCmd& cmd, const BitmapFont& font) {
-    SDL_Texture* tex = TextureOf(font);
-    if (!tex) return;
-    const std::string_view text = canvas.TextOf(cmd);
-    const Color top = cmd.Colors.c[0], bottom = cmd.Colors.c[1];
-    const float lh = font.LineHeight > 0 ? font.LineHeight : 1;
-    float pen = cmd.X;
-    for (unsigned char ch : text) {
-        const Glyph& g = font.Glyphs[ch];
-        if (!g.Present) continue;
-        if (g.W > 0 && g.H > 0) {
-            const SDL_Rect src{g.AtlasX, g.AtlasY, g.W, g.H};
-            Color4 c = Color4All(top);
-            if (top != bottom) {
-                // Shade across the whole cell, so every glyph of a line matches.
-                auto mix = [&](float t) {
-                    t = t < 0 ? 0 : t > 1 ? 1 : t;
-                    auto ch2 = [&](unsigned a, unsigned b) {
-                        return static_cast<unsigned>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
-                    };
-                    return RGBA(ch2(ColorR(top), ColorR(bottom)), ch2(ColorG(top), ColorG(bottom)),
-                                ch2(ColorB(top), ColorB(bottom)), ch2(ColorA(top), ColorA(bottom)));
-                };
-                const Color a = mix(g.OffY / lh), b = mix((g.OffY + g.H) / lh);
-                c = Color4{{a, a, b, b}};
-            }
-            DrawQuad(tex, src, pen + g.OffX, cmd.Y + g.OffY, g.W, g.H, c, false, SDL_BLENDMODE_BLEND);
-        }
-        pen += g.Advance + cmd.X2;
-    }
-}
-
-void Device::Impl::Execute(const Canvas& canvas, const ImageList& images, const FontList& fonts) {
-    for (const DrawCmd& cmd : canvas.Commands()) {
-        switch (cmd.Kind) {
-            case DrawKind::PictureOpaque:
-            case DrawKind::PictureBlend: {
-                if (cmd.Source >= images.Count()) break;
-                const PatternImage& img = *images[cmd.Source];
-                SDL_Texture* tex = TextureOf(img);
-                if (!tex) break;
-                const int cols = img.PatternWidth > 0 ? img.Width / img.PatternWidth : 1;
-                const int p = cmd.Kind == DrawKind::PictureOpaque ? 0 : cmd.Pattern;
-                const SDL_Rect src{(p % (cols > 0 ? cols : 1)) * img.PatternWidth,
-                                   (p / (cols > 0 ? cols : 1)) * img.PatternHeight, img.PatternWidth,
-                                   img.PatternHeight};
-                const bool opaque = cmd.Kind == DrawKind::PictureOpaque;
-                const auto vi = static_cast<size_t>(img.Index);
-                if (!opaque && Uniform(cmd.Colors) && vi < Visible.size() &&
-                    static_cast<size_t>(p) < Visible[vi].size()) {
-                    // Blending a clear pixel changes nothing: draw only the visible part.
-                    const SDL_Rect v = Visible[vi][static_cast<size_t>(p)];
-                    if (v.w == 0) break;
-                    const SDL_Rect part{src.x + v.x, src.y + v.y, v.w, v.h};
-                    const int dy = cmd.Flipped ? img.PatternHeight - v.y - v.h : v.y;
-                    DrawQuad(tex, part, cmd.X + static_cast<float>(v.x), cmd.Y + static_cast<float>(dy),
-                             static_cast<float>(v.w), static_cast<float>(v.h), cmd.Colors, cmd.Flipped,
-                             SDL_BLENDMODE_BLEND);
-                    break;
-                }
-                DrawQuad(tex, src, cmd.X, cmd.Y, static_cast<float>(img.PatternWidth),
-                         static_cast<float>(img.PatternHeight), cmd.Colors, cmd.Flipped,
-                         opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                break;
-            }
-            case DrawKind::Rect: {
-                SDL_SetRenderDrawBlendMode(Ren, SDL_BLENDMODE_BLEND);
-                const SDL_Rect r{static_cast<int>(cmd.X), static_cast<int>(cmd.Y),
-                                 static_cast<int>(cmd.X2), static_cast<int>(cmd.Y2)};
-                SDL_Color f = ToSdl(cmd.Colors.c[0]), o = ToSdl(cmd.Colors.c[1]);
-                SDL_SetRenderDrawColor(Ren, f.r, f.g, f.b, f.a);
-                SDL_RenderFillRect(Ren, &r);
-                SDL_SetRenderDrawColor(Ren, o.r, o.g, o.b, o.a);
-                SDL_RenderDrawRect(Ren, &r);
-                break;
-            }
-            case DrawKind::Line: {
-                // Lines in this game use one colour at both ends.
-                SDL_SetRenderDrawBlendMode(Ren, SDL_BLENDMODE_NONE);
-                const SDL_Color k = ToSdl(cmd.Colors.c[0]);
-                SDL_SetRenderDrawColor(Ren, k.r, k.g, k.b, 255);
-                SDL_RenderDrawLineF(Ren, cmd.X, cmd.Y, cmd.X2, cmd.Y2);
-                break;
-            }
-            case DrawKind::Text:
-                if (const BitmapFont* f = fonts[cmd.Source]) DrawText(canvas, cmd, *f);
-                break;
-        }
-    }
-}
-
 Device::Device() : P(std::make_unique<Impl>()) {}
 Device::~Device() { Finalize(); }
 
@@ -283,10 +117,7 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
         return false;
     };
     if (mode == Mode::Offscreen) {
-        P->Surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-        if (!P->Surface) return fail(SDL_GetError());
-        P->Ren = SDL_CreateSoftwareRenderer(P->Surface);
-        if (!P->Ren) return fail(SDL_GetError());
+        if (!P->MakeFrame(SDL_PIXELFORMAT_RGB888)) return fail(SDL_GetError());
         P->Name = "software (offscreen)";
         P->Dirty = true;
         return true;
@@ -316,21 +147,24 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
                 SDL_DestroyRenderer(P->Ren);
                 P->Ren = nullptr;
             } else {
+                P->Gpu = true;
                 P->Name = "opengl (" + gl + ")";
+                P->Textures.SetRenderer(P->Ren);
+                SDL_RenderSetLogicalSize(P->Ren, width, height);
+                if (!P->MakeTarget()) return fail(SDL_GetError());
             }
         }
     }
-    if (!P->Ren) {
-        // The driver hint outranks the flags, so it must name the software renderer too.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (!P->Gpu) {
+        // Software: the frame is drawn in memory and the window's own surface shows it,
+        // so a frame that changed in a few places is sent to the display in those only.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        P->Ren = SDL_CreateRenderer(P->Win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        SDL_RendererInfo info{};
-        if (P->Ren && SDL_GetRendererInfo(P->Ren, &info) == 0) P->Name = info.name;
+        SDL_Surface* ws = SDL_GetWindowSurface(P->Win);
+        if (!ws) return fail(SDL_GetError());
+        const Uint32 format = ws->format->BytesPerPixel == 4 ? ws->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGB888);
+        if (!P->MakeFrame(format)) return fail(SDL_GetError());
+        P->Name = "software (window surface)";
     }
-    if (!P->Ren) return fail(SDL_GetError());
-    SDL_RenderSetLogicalSize(P->Ren, width, height);
-    if (!P->MakeTarget()) return fail(SDL_GetError());
     std::fprintf(stderr, "sudoku: renderer %s\n", P->Name.c_str());
     P->Windowed = true;
     P->Dirty = true;
@@ -339,17 +173,19 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
 
 void Device::Finalize() {
     if (!P) return;
-    P->DropTextures();
+    P->Textures.SetRenderer(nullptr);
     if (P->Target) SDL_DestroyTexture(P->Target);
     P->Target = nullptr;
     if (P->Ren) SDL_DestroyRenderer(P->Ren);
     P->Ren = nullptr;
-    if (P->Surface) SDL_FreeSurface(P->Surface);
-    P->Surface = nullptr;
+    if (P->Frame) SDL_FreeSurface(P->Frame);
+    P->Frame = nullptr;
     if (P->Win) SDL_DestroyWindow(P->Win);
     P->Win = nullptr;
     if (P->VideoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     P->VideoInit = false;
+    P->Gpu = false;
+    P->Shown = DrawList{};
 }
 
 bool Device::Initialized() const { return P->Ren != nullptr; }
@@ -363,46 +199,73 @@ void Device::SetWindowed(bool windowed) {
 }
 
 void Device::Reset() {
-    P->DropTextures();
+    P->Textures.Drop();
     if (P->Ren) {
         P->MakeTarget();
-        if (P->Win) SDL_RenderSetLogicalSize(P->Ren, P->W, P->H);
+        if (P->Gpu) SDL_RenderSetLogicalSize(P->Ren, P->W, P->H);
     }
     P->Dirty = true;
 }
 
 void Device::Invalidate() { P->Dirty = true; }
 
+bool Device::Showing() const {
+    if (!P->Ren) return false;
+    return !P->Win || !(SDL_GetWindowFlags(P->Win) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
 bool Device::Present(const Canvas& canvas, const ImageList& images, const FontList& fonts) {
     if (!P->Ren) return false;
-    if (P->Win) {
-        const Uint32 f = SDL_GetWindowFlags(P->Win);
-        if (f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
-            P->Dirty = true;  // draw at once when it shows again
-            return false;
-        }
+    if (!Showing()) {
+        P->Dirty = true;  // draw at once when it shows again
+        return false;
     }
-    if (!P->Dirty && canvas.SameAsPrevious()) return false;
+    MeasureCommands(canvas, images, fonts, P->Next);
+    const PixelRect screen{0, 0, P->W, P->H};
+    const std::vector<PixelRect> damage =
+        P->Dirty ? std::vector<PixelRect>{screen} : FindDamage(P->Shown, P->Next, screen);
+    if (damage.empty()) return false;
+
     if (P->Target) SDL_SetRenderTarget(P->Ren, P->Target);
-    SDL_SetRenderDrawBlendMode(P->Ren, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(P->Ren, 0, 0, 0, 255);
-    SDL_RenderClear(P->Ren);
-    P->Execute(canvas, images, fonts);
-    if (P->Target) {
+    Rasterizer raster(P->Ren, P->Textures, images, fonts);
+    for (const PixelRect& r : damage) raster.Draw(P->Next, r);
+    std::swap(P->Shown, P->Next);
+    if (P->Gpu) {
+        // A GPU presents whole frames: the kept target, scaled to the window.
         SDL_SetRenderTarget(P->Ren, nullptr);
         SDL_SetRenderDrawColor(P->Ren, 0, 0, 0, 255);
         SDL_RenderClear(P->Ren);
         SDL_RenderCopy(P->Ren, P->Target, nullptr, nullptr);
+        SDL_RenderPresent(P->Ren);
+    } else {
+        SDL_RenderFlush(P->Ren);
+        if (P->Win) P->ShowOnWindow(damage);
     }
-    SDL_RenderPresent(P->Ren);
     P->Dirty = false;
     ++P->Frames;
     return true;
 }
 
+bool Device::ShowsSame(const Canvas& canvas, const ImageList& images, const FontList& fonts) {
+    if (!Showing()) return true;  // nothing can be shown now; showing again redraws
+    if (P->Dirty) return false;
+    MeasureCommands(canvas, images, fonts, P->Next);
+    return FindDamage(P->Shown, P->Next, PixelRect{0, 0, P->W, P->H}).empty();
+}
+
+void Device::WindowToTarget(int& x, int& y) const {
+    if (!P->Win || P->Gpu) return;  // the GPU renderer maps the pointer itself
+    SDL_Surface* ws = SDL_GetWindowSurface(P->Win);
+    if (!ws || (ws->w == P->W && ws->h == P->H)) return;
+    const SDL_Rect box = P->Letterbox(ws->w, ws->h);
+    if (box.w <= 0 || box.h <= 0) return;
+    x = static_cast<int>((static_cast<long long>(x - box.x) * P->W) / box.w);
+    y = static_cast<int>((static_cast<long long>(y - box.y) * P->H) / box.h);
+}
+
 bool Device::SaveScreenshot(const std::string& path) const {
     if (!P->Ren) return false;
-    if (P->Surface) return IMG_SavePNG(P->Surface, path.c_str()) == 0;
+    if (P->Frame) return IMG_SavePNG(P->Frame, path.c_str()) == 0;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, P->W, P->H, 32, SDL_PIXELFORMAT_RGB888);
     if (!s) return false;
     SDL_SetRenderTarget(P->Ren, P->Target);
@@ -414,11 +277,26 @@ bool Device::SaveScreenshot(const std::string& path) const {
 }
 
 unsigned Device::PixelAt(int x, int y) const {
-    if (!P->Surface || x < 0 || y < 0 || x >= P->W || y >= P->H) return 0;
-    const auto* row = static_cast<const Uint8*>(P->Surface->pixels) + y * P->Surface->pitch;
-    Uint32 argb;
-    std::memcpy(&argb, row + x * 4, 4);
-    return RGBA((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, 255);
+    if (!P->Frame || x < 0 || y < 0 || x >= P->W || y >= P->H) return 0;
+    const auto* row = static_cast<const Uint8*>(P->Frame->pixels) + y * P->Frame->pitch;
+    Uint32 pixel;
+    std::memcpy(&pixel, row + x * 4, 4);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, P->Frame->format, &r, &g, &b);
+    return RGBA(r, g, b, 255);
+}
+
+bool Device::SamePixels(const Device& other) const {
+    const SDL_Surface *a = P->Frame, *b = other.P->Frame;
+    if (!a || !b || a->w != b->w || a->h != b->h || a->format->format != b->format->format) return false;
+    const Uint32 rgb = a->format->Rmask | a->format->Gmask | a->format->Bmask;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x)
+            if ((ra[x] ^ rb[x]) & rgb) return false;
+    }
+    return true;
 }
 
 SDL_Window* Device::Window() const { return P->Win; }

@@ -33,17 +33,29 @@ public:
     // Drops every texture; they are made again from the lists when next drawn.
     void Reset();
 
-    // Executes the canvas' list onto the target (cleared to opaque black) and presents
-    // it, unless the list equals the previous frame's and nothing was exposed; nothing
-    // is drawn while the window is minimised or hidden. True when a frame was drawn.
+    // Brings the target up to the canvas' list and shows it: only where the list draws
+    // differently from the frame on the target is it rasterised (cleared to opaque
+    // black, then every command reaching there, clipped), and on the software path only
+    // those parts reach the window. Nothing is drawn while the window is minimised or
+    // hidden. True when anything was drawn.
     bool Present(const Canvas& canvas, const ImageList& images, const FontList& fonts);
-    // Forces the next Present to draw (window exposed, resized, device reset).
+    // Forces the next Present to draw everything (window exposed, resized, device reset).
     void Invalidate();
+    // True when Present would draw nothing for this canvas: the target already shows
+    // its list, or the window cannot be seen now.
+    bool ShowsSame(const Canvas& canvas, const ImageList& images, const FontList& fonts);
+    // The window is there to draw on (not minimised or hidden).
+    bool Showing() const;
+    // Maps a window point to the 800x600 target where the device letterboxes the frame
+    // itself (software full screen); the GPU renderer maps pointer events on its own.
+    void WindowToTarget(int& x, int& y) const;
 
     // PNG of the last drawn target; false on failure.
     bool SaveScreenshot(const std::string& path) const;
     // RGBA of one pixel of the last drawn target (tests); 0 when out of range.
     unsigned PixelAt(int x, int y) const;
+    // The two targets hold the same colours at every pixel (tests; software targets).
+    bool SamePixels(const Device& other) const;
 
     SDL_Window* Window() const;
     std::string RendererName() const;

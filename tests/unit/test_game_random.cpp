@@ -2,7 +2,9 @@
 // button, typed characters of every code, the polled keys and Alt+Enter, in any
 // order, with frames stepped in between. Run under the sanitizers this finds crashes,
 // out-of-range reads and broken invariants that no hand-written sequence reaches.
+#include <functional>
 #include <random>
+#include <string>
 
 #include "tests/unit/test_game_fixture.h"
 
@@ -37,20 +39,18 @@ void CheckInvariants(const TGame& g) {
 
 }  // namespace
 
-class RandomInput : public GameFixture {};
-
-TEST_F(RandomInput, TheGameSurvivesAnySequenceOfEvents) {
-    // A saved game to find in the list, and one that is broken.
-    Folder.Write("Saves/kept.sud", "");
-    Folder.Write("Saves/broken.sud", "1 2 x\r\n");
-    Folder.Write("website.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
-    for (std::uint64_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        ASSERT_TRUE(Create());
+class RandomInput : public GameFixture {
+protected:
+    // Runs frames and events picked by `seed`, calling `afterFrame` after every frame.
+    void Drive(std::uint64_t seed, int events, const std::function<void()>& afterFrame) {
         std::mt19937_64 rng(seed);
         auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+        auto frame = [&](int steps) {
+            Step(steps);
+            afterFrame();
+        };
         int buttons = 0;
-        for (int i = 0; i < 8000; ++i) {
+        for (int i = 0; i < events; ++i) {
             if (G->MainForm.IsClosed()) {  // Yes or a second Esc ended it: start again
                 G->FormDestroy();
                 ASSERT_TRUE(Create());
@@ -68,10 +68,10 @@ TEST_F(RandomInput, TheGameSurvivesAnySequenceOfEvents) {
             if (kind < 15) {
                 // A whole click, each part seen by a process step, as a hand makes it.
                 G->MouseMove(buttons, x, y);
-                Step();
+                frame(1);
                 const int button = pick(4) == 0 ? kButtonRight : kButtonLeft;
                 G->MouseDown(button, button == kButtonLeft ? kShiftLeft : kShiftRight, x, y);
-                Step();
+                frame(1);
                 buttons = 0;
                 G->MouseMove(buttons, x, y);
             } else if (kind < 40) {
@@ -97,12 +97,53 @@ TEST_F(RandomInput, TheGameSurvivesAnySequenceOfEvents) {
             } else {
                 Clk.T += pick(40) / 1000.0;
                 G->Idle();
+                afterFrame();
             }
-            Step(pick(3));
-            CheckInvariants(*G);
+            frame(pick(3));
             if (HasFatalFailure()) return;
         }
+    }
+
+    void Prepare() {
+        // A saved game to find in the list, and one that is broken.
+        Folder.Write("Saves/kept.sud", "");
+        Folder.Write("Saves/broken.sud", "1 2 x\r\n");
+        Folder.Write("website.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
+    }
+};
+
+TEST_F(RandomInput, TheGameSurvivesAnySequenceOfEvents) {
+    Prepare();
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(Create());
+        Drive(seed, 8000, [&] { CheckInvariants(*G); });
+        if (HasFatalFailure()) return;
         G->FormDestroy();
         G.reset();
     }
+}
+
+// The device draws only where a frame's list differs from the last one; a second
+// device draws every frame whole from the same list. They must agree at every frame.
+TEST_F(RandomInput, DrawingOnlyWhatChangedGivesTheWholePicture) {
+    Prepare();
+    ASSERT_TRUE(Create());
+    Device whole;
+    std::string err;
+    ASSERT_TRUE(whole.Initialize(Device::Mode::Offscreen, 800, 600, "whole", &err)) << err;
+    int frames = 0, partial = 0;
+    Drive(4, 2000, [&] {
+        ++frames;
+        whole.Invalidate();
+        whole.Present(G->ACanvas, G->AImages, G->AFonts);
+        if (!G->ADevice.SamePixels(whole)) {
+            G->ADevice.SaveScreenshot((Folder.OldDir / "damaged-only.png").string());
+            whole.SaveScreenshot((Folder.OldDir / "whole.png").string());
+            FAIL() << "frame " << frames << " differs (pictures in " << Folder.OldDir << ")";
+        }
+    });
+    partial = G->ADevice.FramesDrawn();
+    RecordProperty("frames", frames);
+    RecordProperty("frames_drawn_in_part_or_whole", partial);
 }

@@ -1,0 +1,77 @@
+#include "platform/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include "platform/Font.h"
+#include "platform/ImageList.h"
+
+void TextureCache::Drop() {
+    for (auto* slots : {&Images, &Fonts}) {
+        for (Slot& s : *slots)
+            if (s.Tex) SDL_DestroyTexture(s.Tex);
+        slots->clear();
+    }
+}
+
+SDL_Texture* TextureCache::Of(const PatternImage& image) {
+    return TextureOf(Images, image.Index, image.Encoded, &image);
+}
+
+SDL_Texture* TextureCache::Of(const BitmapFont& font) {
+    return TextureOf(Fonts, font.Index, font.AtlasEncoded, nullptr);
+}
+
+const SDL_Rect* TextureCache::VisiblePart(const PatternImage& image, int pattern) const {
+    const auto i = static_cast<size_t>(image.Index);
+    if (image.Index < 0 || i >= Images.size() || pattern < 0) return nullptr;
+    const std::vector<SDL_Rect>& v = Images[i].Visible;
+    return static_cast<size_t>(pattern) < v.size() ? &v[static_cast<size_t>(pattern)] : nullptr;
+}
+
+SDL_Texture* TextureCache::TextureOf(std::vector<Slot>& slots, int index, const std::string& encoded,
+                                     const PatternImage* patterns) {
+    if (index < 0 || !Ren) return nullptr;
+    const auto i = static_cast<size_t>(index);
+    if (slots.size() <= i) slots.resize(i + 1);
+    Slot& slot = slots[i];
+    if (slot.Tex || slot.Failed) return slot.Tex;
+    slot.Failed = true;
+    if (encoded.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (!s) return nullptr;
+    if (patterns) FindVisible(*patterns, s, slot);
+    slot.Tex = SDL_CreateTextureFromSurface(Ren, s);
+    SDL_FreeSurface(s);
+    slot.Failed = slot.Tex == nullptr;
+    return slot.Tex;
+}
+
+void TextureCache::FindVisible(const PatternImage& img, SDL_Surface* s, Slot& slot) {
+    slot.Visible.clear();
+    if (!s->format->Amask) return;  // no alpha channel: every pixel shows
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    const int pw = img.PatternWidth, ph = img.PatternHeight;
+    const int cols = pw > 0 && img.Width / pw > 0 ? img.Width / pw : 1;
+    slot.Visible.assign(static_cast<size_t>(img.PatternCount > 0 ? img.PatternCount : 0),
+                        SDL_Rect{0, 0, pw, ph});
+    for (int p = 0; p < img.PatternCount; ++p) {
+        const int ox = (p % cols) * pw, oy = (p / cols) * ph;
+        int x0 = pw, y0 = ph, x1 = -1, y1 = -1;
+        for (int y = 0; y < ph && oy + y < rgba->h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + (oy + y) * rgba->pitch;
+            for (int x = 0; x < pw && ox + x < rgba->w; ++x) {
+                if (row[(ox + x) * 4 + 3] == 0) continue;
+                if (x < x0) x0 = x;
+                if (x > x1) x1 = x;
+                if (y < y0) y0 = y;
+                if (y > y1) y1 = y;
+            }
+        }
+        slot.Visible[static_cast<size_t>(p)] =
+            x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+    SDL_FreeSurface(rgba);
+}
