@@ -1,18 +1,13 @@
 #pragma once
-#include <array>
+#include <cstddef>
 #include <deque>
+
+#include "platform/InputEvent.h"
 
 class Device;
 class Keyboard;
 
-// Mouse buttons and shift state of the form's input events.
-enum MouseButton : int { kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 3 };
-enum ShiftState : int {
-    kShiftShift = 1, kShiftAlt = 2, kShiftCtrl = 4,
-    kShiftLeft = 8, kShiftRight = 16, kShiftMiddle = 32
-};
-
-// What the form hands the game: the four input events and the idle call.
+// What the form hands the game: the four input events, the wheel, and the idle call.
 class FormEvents {
 public:
     virtual ~FormEvents() = default;
@@ -20,15 +15,22 @@ public:
     virtual void MouseMove(int shift, int x, int y) = 0;
     virtual void KeyPress(char& key) = 0;
     virtual void KeyDown(int& key, int shift) = 0;
+    // Wheel notches (up positive) with the pointer where it is.
+    virtual void MouseWheel(int /*delta*/, int /*shift*/, int /*x*/, int /*y*/) {}
     // Runs one frame (and whatever timers are due); returns the process steps run.
     virtual int Idle() = 0;
 };
 
-// The window's message loop on SDL events. SDL gives a button release; the form turns
-// it into a mouse move with the new button state. A release whose press no process
-// step has seen yet is held back until a step has run, so quick clicks are not lost;
-// likewise a press right after a move waits until a step has seen the pointer there
-// (the board's pad asks the buttons whether the pointer is over them).
+// The window's message loop. SDL's events become InputEvents when they are polled and
+// wait in a queue; the form hands them to the game in order, as the four input events:
+// a button release becomes a mouse move with the new button state, text input becomes
+// key presses, Enter and Backspace key-downs type 13 and 8 as well (Alt+Enter only
+// switches the display), and the polled keys go to the Keyboard.
+// Some events must wait until a process step has seen the one before, or the game
+// would lose it: a release whose press no step has seen (a quick click), a press right
+// after a move (the pad asks the buttons whether the pointer is over them), and a typed
+// character while the last one is unseen (the name box takes one a step). The queue
+// stops at such an event and goes on after the next step.
 class Form {
 public:
     Form(Device& device, Keyboard& keyboard) : Dev(device), Keys(keyboard) {}
@@ -37,20 +39,34 @@ public:
     void Close() { Closed = true; }
     bool IsClosed() const { return Closed; }
 
+    // One turn of the loop without SDL: the queued events that may go, then a frame.
+    void Turn(FormEvents& events);
+    // Queues an event as if it had been polled (tests).
+    void Post(const InputEvent& e) { Queue.push_back(e); }
+    // Moves SDL's pending events into the queue.
+    void PollSdl();
+    // Events waiting for a process step (or for their turn).
+    std::size_t Queued() const { return Queue.size(); }
+
     // Window operations; no-ops without a window.
     void Minimize();
     void CenterOnScreen();
-    void MoveBy(int dx, int dy);
+    // Puts the window where the client point (grabX, grabY) lies under the pointer, as
+    // the pointer is now: a drag follows the pointer exactly, whatever moves came before.
+    void DragWindow(int grabX, int grabY);
     void HideSystemCursor();
 
 private:
-    // False when the event is a release that must wait for a process step.
-    bool Dispatch(FormEvents& events, const void* sdlEvent);
+    // Hands one event to the game; false when it must wait for a process step.
+    bool Dispatch(FormEvents& events, const InputEvent& e);
+    // Hands over queued events until one must wait.
+    void Deliver(FormEvents& events);
     Device& Dev;
     Keyboard& Keys;
     bool Closed = false;
     bool PressUnseen = false;
     bool MoveUnseen = false;
+    bool CharUnseen = false;
     int Buttons = 0;  // kShiftLeft/Right/Middle bits held
-    std::deque<std::array<unsigned char, 56>> Held;  // SDL events held back, as raw bytes
+    std::deque<InputEvent> Queue;
 };
