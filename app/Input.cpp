@@ -16,7 +16,7 @@ void TGame::FormMouseMove(int shift, int x, int y) {
     for (int i = 0; i < 9; ++i)
         if (StyleSwatches[i] && StyleSwatches[i]->Hovered) ApplyTheme(i);
     LeftButtonDown = (shift & kShiftLeft) != 0;
-    if (WindowDragActive && LeftButtonDown) MainForm.MoveBy(MouseX - DragStartX, MouseY - DragStartY);
+    if (WindowDragActive && LeftButtonDown) MainForm.DragWindow(DragStartX, DragStartY);
 }
 
 void TGame::FormKeyPress(char& key) {
