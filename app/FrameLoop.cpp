@@ -77,6 +77,7 @@ bool TGame::PollShown(Shown what, bool taken) {
     case Shown::LoadButton: return PollButton(*LoadButton, taken);
     case Shown::SaveButton: return PollButton(*SaveButton, taken);
     case Shown::HelpButton: return PollButton(*HelpButton, taken);
+    case Shown::MarkModeButton: return PollButton(*MarkModeButton, taken);
     case Shown::PauseButton: return PollButton(*PauseButton, taken);
     case Shown::PublisherButton: return PollButton(*PublisherButton, taken);
     case Shown::Swatches: {

@@ -16,7 +16,7 @@ constexpr const char* kRequiredImages[] = {
     "bg9.image",     "qv_logo.image",   "win_logo.image",  "wrong.image",    "numbers2.image",
     "but.image",     "button1.image",   "close2.image",    "mini.image",     "tpz_com.image",
     "up.image",      "askmenu.image",   "sl_menu.image",   "helpmenu.image", "listbox.image",
-    "editbox.image", "editbox_set.image", "helptb.image",  "fortext.image",
+    "editbox.image", "editbox_set.image", "helptb.image",  "fortext.image",  "mode.image",
 };
 constexpr int kRequiredFonts = 4;
 constexpr float kInterleave[kRequiredFonts] = {2.0f, 2.0f, 3.0f, 1.0f};
@@ -130,7 +130,7 @@ bool TGame::FormCreate() {
     }
     BuildBoard(Board, AImages);
     CreateSideButtons();
-    CreateNumberButtons();
+    CreatePlayButtons();
     CreatePanels();
 
     SayingTextBox = std::make_unique<TLumTextBox>("fortext.image", SayingText, 170, 220, AImages, AFonts[3]);

@@ -20,6 +20,7 @@
 #include "platform/SoundPlayer.h"
 #include "sudoku/Cell.h"
 #include "sudoku/Grid.h"
+#include "sudoku/Moves.h"
 #include "widgets/LumInput.h"
 #include "widgets/LumInt.h"
 #include "widgets/LumSprite.h"
@@ -40,7 +41,7 @@ struct TGameOptions {
 enum class Shown : std::uint8_t {
     SplashPicture, WinScreen, ScreenFrame,
     CloseButton, MinimizeButton, NewGameButton, LoadButton, SaveButton, HelpButton,
-    Swatches, Board, Saying, PauseText, WrongText, Time, PauseButton, NumberPad,
+    MarkModeButton, Swatches, Board, Saying, PauseText, WrongText, Time, PauseButton, NumberPad,
     DifficultyPanel, SaveLoadPanel, HelpPanel, ConfirmPanel, PublisherButton,
 };
 // An entry shows always, only while a game is on (GameInProgress), or only without one.
@@ -105,6 +106,9 @@ public:
     void DrawShown(Shown what);
     void DrawScreenFrame();
     void DrawBoard();
+    void DrawHighlights();
+    void DrawMarks(const TCell& cell);
+    void DrawCursorFrame();
     // --- the widget walk of the process step (FrameLoop.cpp) ---
     bool ShowsNow(ShownWhen when) const;
     // Polls one entry; the pointer reaches it only while no widget above has taken it.
@@ -135,7 +139,7 @@ public:
     void NewGameParam();
     // Marks every repeat on the board; the error sound when there is any.
     void MarkBoardConflicts();
-    void CreateNumberButtons();
+    void CreatePlayButtons();
     // A press of the form on the board (the board takes presses only while it is shown).
     void BoardMouseDown(int button, int x, int y);
     // The pad opens here and closes in ClosePad, nowhere else.
@@ -143,6 +147,19 @@ public:
     void ClosePad();
     bool PollNumberPad(bool taken);
     void DrawNumberPad();
+    // Enters digit n (0 empties the cell), or toggles mark n (0 clears the marks), in
+    // the selected cell, with the sounds, conflict marks and win test of an entry.
+    void PlayDigit(int n, bool asMark);
+    // After a move that changed digits: conflicts, "Wrong!" and the win.
+    void CheckBoard();
+    void Undo();
+    void Redo();
+    void ToggleMarkMode(TLumObject* sender);
+    void MoveCursor(int dCol, int dRow);
+    // A key on the board while it is shown; false when the key is not a play key.
+    bool PlayKey(int key, int shift);
+    // Puts the selection back in the centre and forgets the history (a new board).
+    void ResetPlay();
 
     // --- side buttons, panels and confirm dialog (Panels.cpp) ---
     // A widget event bound to one of this form's click handlers.
@@ -238,6 +255,9 @@ public:
     TGrid GivenGrid{};
     int SelectedCol = 0;
     int SelectedRow = 0;
+    // Digits or pad keys toggle pencil marks instead of entering digits.
+    bool MarkMode = false;
+    TMoveHistory History;
 
     // Pointer and key state live in the widgets' shared input.
     int& MouseX = LumInput.MouseX;
@@ -263,7 +283,7 @@ public:
     std::unique_ptr<TLumSprite> CursorSprite;
     std::array<std::unique_ptr<TLumSprite>, 9> StyleSwatches;
     std::unique_ptr<TLumButton> NewGameButton, LoadButton, SaveButton, HelpButton, CloseButton,
-        MinimizeButton, PauseButton;
+        MinimizeButton, PauseButton, MarkModeButton;
     std::array<std::unique_ptr<TLumButton>, 10> NumberButtons;
     std::unique_ptr<TLumForm> DifficultyPanel, SaveLoadPanel, ConfirmPanel, HelpPanel;
     std::unique_ptr<TLumTextBox> SayingTextBox;

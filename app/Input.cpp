@@ -1,5 +1,5 @@
 // The form's mouse and key events: board presses, pointer state, swatches, window drag,
-// typed characters and Alt+Enter.
+// typed characters, Alt+Enter and the keys of play.
 #include "app/Game.h"
 
 void TGame::FormMouseDown(int button, int shift, int x, int y) {
@@ -33,6 +33,9 @@ void TGame::FormKeyPress(char& key) {
 }
 
 void TGame::FormKeyDown(int& key, int shift) {
-    if (key != 13 || !(shift & kShiftAlt)) return;
-    SetDisplayMode(!ADevice.Windowed());
+    if (key == 13 && (shift & kShiftAlt)) {
+        SetDisplayMode(!ADevice.Windowed());
+        return;
+    }
+    PlayKey(key, shift);
 }

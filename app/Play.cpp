@@ -1,4 +1,7 @@
-// Play on the board: a new game, presses on the board, the number pad and number entry.
+// Play on the board: a new game, presses and keys on the board, the number pad, number
+// entry, pencil marks and undo. The board changes themselves are plain data operations
+// (sudoku/Moves); this file adds the sounds, the conflict marks, the win and the pad.
+#include <algorithm>
 #include <string>
 
 #include "app/Game.h"
@@ -7,6 +10,7 @@
 
 namespace {
 // Pad ring around a cell's corner, by button index (0 is the blank button on the left).
+constexpr Color kMarksOn = RGBA(0, 70, 200, 255);
 constexpr int kPadOffset[10][2] = {
     {-45, 9}, {-45, -30}, {-8, -30}, {28, -30}, {65, -30},
     {65, 9},  {65, 48},   {28, 48},  {-8, 48},  {-45, 48},
@@ -27,6 +31,8 @@ void TGame::Startgame(int level) {
     SaveButton->Enabled = true;
     Rng.Reseed();
     GeneratePuzzle(level, Rng.Engine(), SolutionGrid, GivenGrid, Board);
+    ClearAllMarks(Board);
+    ResetPlay();
     DifficultyName = ::DifficultyName(level);
     MarkBoardConflicts();
     EnterPlaying();
@@ -39,6 +45,12 @@ void TGame::NewGameParam() {
     GameInProgress = false;
     SaveButton->Enabled = false;
     BuildBoard(Board, AImages);
+    ResetPlay();
+}
+
+void TGame::ResetPlay() {
+    SelectedCol = SelectedRow = 4;
+    History.Clear();
 }
 
 // ---------------------------------------------------------------- number entry
@@ -47,12 +59,23 @@ void TGame::MarkBoardConflicts() {
     if (MarkConflicts(Board)) Sound.Play(SoundWrong);
 }
 
-void TGame::SetNumber(int n) {
+void TGame::SetNumber(int n) { PlayDigit(n, MarkMode); }
+
+void TGame::PlayDigit(int n, bool asMark) {
+    const int c = SelectedCol, r = SelectedRow;
+    if (Board[c][r]->Fixed) return;
     Sound.Play(SoundClick);
-    TCell& cell = *Board[SelectedCol][SelectedRow];
-    cell.Value = n;
-    cell.ShowValue();
+    if (asMark) {
+        // The pad stays open, so several marks take one opening.
+        History.Record(n == 0 ? ClearMarks(Board, c, r) : ToggleMark(Board, c, r, n));
+        return;
+    }
+    History.Record(n == 0 ? ClearCell(Board, c, r) : EnterDigit(Board, c, r, n));
     ClosePad();
+    CheckBoard();
+}
+
+void TGame::CheckBoard() {
     MarkBoardConflicts();
     if (!IsBoardFull(Board)) {
         FullBoardWrong = false;
@@ -66,6 +89,32 @@ void TGame::SetNumber(int n) {
     } else {
         FullBoardWrong = true;
     }
+}
+
+// Undo and redo sound and check the board as an entry does.
+void TGame::Undo() {
+    const TMove* move = History.Undo(Board);
+    if (!move) return;
+    ClosePad();
+    Sound.Play(SoundClick);
+    if (move->ChangesDigits()) CheckBoard();
+}
+
+void TGame::Redo() {
+    const TMove* move = History.Redo(Board);
+    if (!move) return;
+    ClosePad();
+    Sound.Play(SoundClick);
+    if (move->ChangesDigits()) CheckBoard();
+}
+
+void TGame::ToggleMarkMode(TLumObject*) {
+    MarkMode = !MarkMode;
+    MarkModeButton->SetCaption(MarkMode ? "Marks" : "Digits");
+    // Blue while marks are on, so the mode shows at a glance.
+    MarkModeButton->SetColors(MarkMode ? kMarksOn : RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255),
+                              MarkMode ? kMarksOn : RGBA(0, 0, 0, 255));
+    Sound.Play(SoundClick);
 }
 
 // ---------------------------------------------------------------- presses on the board
@@ -94,19 +143,69 @@ void TGame::BoardMouseDown(int button, int x, int y) {
         ScreenToCell(x, y, c, r);
         SelectedCol = c;
         SelectedRow = r;
-        TCell& cell = *Board[c][r];
-        if (!cell.Fixed) {
-            cell.Value = 0;
-            cell.ShowValue();
-            MarkBoardConflicts();
-        }
+        // No click and no win test of its own; the conflicts are marked again all the same.
+        History.Record(ClearCell(Board, c, r));
+        if (!Board[c][r]->Fixed) MarkBoardConflicts();
         ClosePad();
+    }
+}
+
+// ---------------------------------------------------------------- keys on the board
+
+void TGame::MoveCursor(int dCol, int dRow) {
+    ClosePad();
+    SelectedCol = std::clamp(SelectedCol + dCol, 0, 8);
+    SelectedRow = std::clamp(SelectedRow + dRow, 0, 8);
+}
+
+bool TGame::PlayKey(int key, int shift) {
+    // Keys reach the board only while it is shown; with a panel open they belong to it.
+    if (!GameInProgress || GameState != Playing || AnyPanelVisible() || (shift & kShiftAlt)) return false;
+    const bool shifted = (shift & kShiftShift) != 0;
+    if (shift & kShiftCtrl) {
+        if (key == 'z' && !shifted)
+            Undo();
+        else if (key == 'y' || key == 'z')
+            Redo();
+        else
+            return false;
+        return true;
+    }
+    switch (key) {
+    case kCodeLeft: MoveCursor(-1, 0); return true;
+    case kCodeRight: MoveCursor(1, 0); return true;
+    case kCodeUp: MoveCursor(0, -1); return true;
+    case kCodeDown: MoveCursor(0, 1); return true;
+    case '0': PlayDigit(0, MarkMode); return true;
+    case 8:
+    case 127: PlayDigit(0, false); return true;
+    case ' ':
+    case 13:
+        if (NumberPadOpen)
+            ClosePad();
+        else if (!Board[SelectedCol][SelectedRow]->Fixed)
+            OpenNumberPad(SelectedCol, SelectedRow);
+        return true;
+    case 'n': ToggleMarkMode(nullptr); return true;
+    default:
+        if (key >= '1' && key <= '9') {
+            PlayDigit(key - '0', MarkMode || shifted);
+            return true;
+        }
+        return false;
     }
 }
 
 // ---------------------------------------------------------------- the pad
 
-void TGame::CreateNumberButtons() {
+void TGame::CreatePlayButtons() {
+    // In the top bar's gap between "Save" and "Help"; the caption names the mode in force.
+    MarkModeButton = std::make_unique<TLumButton>("mode.image", MarkMode ? "Marks" : "Digits", 467, 30,
+                                                  AImages, AFonts[0]);
+    MarkModeButton->SetColors(RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255), RGBA(0, 0, 0, 255));
+    MarkModeButton->OnClick = Handler(&TGame::ToggleMarkMode);
+
+
     for (int n = 0; n < 10; ++n) {
         const std::string caption = n == 0 ? std::string() : std::string(1, static_cast<char>('0' + n));
         auto b = std::make_unique<TLumButton>("but.image", caption, 0, 0, AImages, AFonts[2]);

@@ -112,6 +112,7 @@ void TGame::SaveGameFile(const std::string& name) {
             for (std::size_t r = 0; r < 9; ++r) {
                 game.Value[c][r] = Board[c][r]->Value;
                 game.Fixed[c][r] = Board[c][r]->Fixed;
+                game.Marks[c][r] = Board[c][r]->Marks;
             }
         game.Hours = ElapsedTime.Hours;
         game.Minutes = ElapsedTime.Minutes;
@@ -152,8 +153,10 @@ void TGame::LoadGameFile(const std::string& name) {
             TCell& cell = *Board[c][r];
             cell.Value = game.Value[c][r];
             cell.SetFixed(game.Fixed[c][r]);
+            cell.Marks = game.Marks[c][r];
             cell.ShowValue();
         }
+    ResetPlay();
     ElapsedTime.Hours = game.Hours;
     ElapsedTime.Minutes = game.Minutes;
     ElapsedTime.Seconds = game.Seconds;

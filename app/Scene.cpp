@@ -1,9 +1,16 @@
 // Drawing of every screen, from scratch each frame, in a fixed order per state.
 #include "app/Game.h"
 
+#include <cmath>
+
 namespace {
 constexpr Color kTimeTop = RGBA(255, 255, 255, 255);
 constexpr Color kTimeBottom = RGBA(200, 200, 255, 255);
+// Every theme's boxes are light, so dark marks and a dark frame read on all of them.
+constexpr Color kMarkColor = RGBA(40, 45, 80, 255);
+constexpr Color kCursorDark = RGBA(20, 20, 30, 255);
+constexpr unsigned kUnitTintAlpha = 45;
+constexpr unsigned kSameDigitTintAlpha = 100;
 }  // namespace
 
 void TGame::DrawScreenFrame() {
@@ -23,6 +30,8 @@ void TGame::DrawBoard() {
             ACanvas.Rectangle(170 + 150 * bx, 75 + 150 * by, 150, 150,
                               (bx + by) % 2 == 0 ? BoxColor1 : BoxColor2, GridColor);
 
+    DrawHighlights();
+
     for (int i = 1; i <= 8; ++i)
         ACanvas.Line(170 + 50 * i, 75, 170 + 50 * i, 525, GridColor, GridColor);
     for (int i = 1; i <= 8; ++i)
@@ -39,6 +48,49 @@ void TGame::DrawBoard() {
                 ACanvas.PictureBlend(WrongImage, 0, cell->X, cell->Y, ConflictTint);
     for (auto& col : Board)
         for (auto& cell : col) cell->Draw(ACanvas);
+    for (auto& col : Board)
+        for (auto& cell : col) DrawMarks(*cell);
+    DrawCursorFrame();
+}
+
+// The selected cell's row, column and box faintly, cells holding its digit a little
+// more, both in the theme's highlight colour; under the grid and the digits.
+void TGame::DrawHighlights() {
+    const int digit = Board[SelectedCol][SelectedRow]->Value;
+    const Color unit = (HighlightColor & 0x00FFFFFFu) | (kUnitTintAlpha << 24);
+    const Color same = (HighlightColor & 0x00FFFFFFu) | (kSameDigitTintAlpha << 24);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            const TCell& cell = *Board[c][r];
+            const bool peer = c == SelectedCol || r == SelectedRow ||
+                              (c / 3 == SelectedCol / 3 && r / 3 == SelectedRow / 3);
+            if (digit != 0 && cell.Value == digit)
+                ACanvas.Rectangle(cell.X, cell.Y, 50, 50, same, kClear);
+            else if (peer)
+                ACanvas.Rectangle(cell.X, cell.Y, 50, 50, unit, kClear);
+        }
+}
+
+// Candidates in a 3x3 layout: 1 2 3 on top, 7 8 9 at the bottom.
+void TGame::DrawMarks(const TCell& cell) {
+    if (cell.Value != 0 || cell.Marks == 0) return;
+    const BitmapFont* font = AFonts[0];
+    for (int d = 1; d <= 9; ++d) {
+        if (!(cell.Marks & MarkBit(d))) continue;
+        const char text[2] = {static_cast<char>('0' + d), 0};
+        const TextSize size = font->TextExtent(text);
+        const double cx = cell.X + 9 + 16 * ((d - 1) % 3), cy = cell.Y + 9 + 16 * ((d - 1) / 3);
+        font->TextOut(text, std::round(cx - size.W / 2), std::round(cy - size.H / 2), kMarkColor);
+    }
+}
+
+// A dark line outside, a bright one inside: the selected cell stands out in every theme.
+void TGame::DrawCursorFrame() {
+    const TCell& sel = *Board[SelectedCol][SelectedRow];
+    const Color bright = HighlightColor | 0xFF000000u;
+    ACanvas.Rectangle(sel.X, sel.Y, 50, 50, kClear, kCursorDark);
+    ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 48, 48, kClear, bright);
+    ACanvas.Rectangle(sel.X + 2, sel.Y + 2, 46, 46, kClear, bright);
 }
 
 void TGame::DrawShown(Shown what) {
@@ -64,6 +116,7 @@ void TGame::DrawShown(Shown what) {
     case Shown::LoadButton: LoadButton->Draw(ACanvas); break;
     case Shown::SaveButton: SaveButton->Draw(ACanvas); break;
     case Shown::HelpButton: HelpButton->Draw(ACanvas); break;
+    case Shown::MarkModeButton: MarkModeButton->Draw(ACanvas); break;
     case Shown::Swatches:
         for (auto& s : StyleSwatches) s->Draw(ACanvas);
         break;

@@ -14,6 +14,7 @@ constexpr ShownItem kSplash[] = {{SplashPicture}};
 constexpr ShownItem kPlaying[] = {
     {ScreenFrame},
     {CloseButton}, {MinimizeButton}, {NewGameButton}, {LoadButton}, {SaveButton}, {HelpButton},
+    {MarkModeButton, InGame},
     {Swatches},
     {Board, InGame}, {Saying, Idle},
     {WrongText, InGame}, {Time, InGame}, {PauseButton, InGame},

@@ -72,7 +72,7 @@ void TranslateSdlEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
             const SDL_Keycode sym = ev.key.keysym.sym;
             const int key = sym == SDLK_RETURN || sym == SDLK_KP_ENTER ? 13
                             : sym == SDLK_BACKSPACE                   ? 8
-                                                                      : static_cast<int>(sym);
+                                                                      : KeyCodeFromSdl(static_cast<int>(sym));
             e = InputEvent::Keyed(ev.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, key, Mods(ev.key.keysym.mod),
                                 ScanCodeFromSdl(ev.key.keysym.scancode), ev.key.repeat != 0);
             break;

@@ -1,5 +1,6 @@
 #include "platform/Keyboard.h"
 
+#include <SDL_keycode.h>
 #include <SDL_scancode.h>
 
 void Keyboard::KeyEvent(int scanCode, bool down) {
@@ -36,5 +37,26 @@ int ScanCodeFromSdl(int sdlScancode) {
         case SDL_SCANCODE_SPACE: return kKeySpace;
         case SDL_SCANCODE_KP_ENTER: return kKeyPadEnter;
         default: return 0;
+    }
+}
+
+int KeyCodeFromSdl(int sdlKeycode) {
+    switch (sdlKeycode) {
+        case SDLK_LEFT: return kCodeLeft;
+        case SDLK_RIGHT: return kCodeRight;
+        case SDLK_UP: return kCodeUp;
+        case SDLK_DOWN: return kCodeDown;
+        case SDLK_KP_0: return '0';
+        case SDLK_KP_1: return '1';
+        case SDLK_KP_2: return '2';
+        case SDLK_KP_3: return '3';
+        case SDLK_KP_4: return '4';
+        case SDLK_KP_5: return '5';
+        case SDLK_KP_6: return '6';
+        case SDLK_KP_7: return '7';
+        case SDLK_KP_8: return '8';
+        case SDLK_KP_9: return '9';
+        case SDLK_KP_ENTER: return 13;
+        default: return sdlKeycode;
     }
 }

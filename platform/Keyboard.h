@@ -21,3 +21,11 @@ private:
 
 // Maps an SDL scancode to the codes above; 0 for keys the game does not poll.
 int ScanCodeFromSdl(int sdlScancode);
+
+// What the form's KeyDown receives: a printable key as its lower-case character ('0'..'9',
+// 'a'..'z', ' '), a keypad digit as that digit, Enter as 13, Backspace as 8, Delete as
+// 127, and these codes for keys without a character.
+enum KeyCode : int { kCodeLeft = 0x101, kCodeRight, kCodeUp, kCodeDown };
+
+// Maps an SDL key symbol to the code above; other keys keep their SDL value.
+int KeyCodeFromSdl(int sdlKeycode);

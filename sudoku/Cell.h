@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,11 @@
 #include "platform/Color.h"
 #include "platform/ImageList.h"
 #include "widgets/LumSprite.h"
+
+// Pencil marks of a cell: bit d - 1 is set when digit d is noted as a candidate.
+using TMarks = std::uint16_t;
+constexpr TMarks kAllMarks = 0x1FF;
+constexpr TMarks MarkBit(int digit) { return static_cast<TMarks>(1u << (digit - 1)); }
 
 // One square of the board: a digit picture, the digit, and how it is tinted.
 class TCell {
@@ -25,6 +31,8 @@ public:
     int X, Y;
     Color4 FixedColor, PlayerColor;
     int Value;
+    // Noted candidates; a cell that holds a digit has none.
+    TMarks Marks = 0;
 };
 
 // Board[c][r]: column first.

@@ -51,6 +51,7 @@ public:
     }
 
     static std::string At(int line) { return "line " + std::to_string(line) + ": "; }
+    int CurrentLine() const { return Line; }
 
 private:
     static bool Blank(char c) { return static_cast<unsigned char>(c) < 33; }
@@ -68,6 +69,7 @@ private:
         return "the file ends after line " + std::to_string(lineEnded ? Line - 1 : Line);
     }
 
+public:
     // Decimal with an optional sign; saturates far beyond any value the checks accept.
     static bool ToInteger(const std::string& s, long long& value) {
         std::size_t i = 0;
@@ -83,10 +85,52 @@ private:
         return true;
     }
 
+private:
     std::string_view Text;
     std::size_t Pos = 0;
     int Line = 1;
 };
+
+// The marks line (21 in a file of one row per line): blank or absent for no marks, else
+// 81 numbers 0..511 on the one line.
+bool ParseMarksLine(const std::string& line, int lineNumber, TSavedGame& g, std::string& error) {
+    const std::string at = NumberReader::At(lineNumber);
+    std::size_t pos = 0, count = 0;
+    const auto blank = [&](std::size_t i) { return line[i] == ' ' || line[i] == '\t'; };
+    while (true) {
+        while (pos < line.size() && blank(pos)) ++pos;
+        if (pos == line.size()) break;
+        const std::size_t start = pos;
+        while (pos < line.size() && !blank(pos)) ++pos;
+        const std::string token = line.substr(start, pos - start);
+        if (count == 81) {
+            error = at + "more than 81 marks";
+            return false;
+        }
+        long long v = 0;
+        if (token.size() > kMaxNumberChars || !NumberReader::ToInteger(token, v)) {
+            error = at + "'" + token.substr(0, kMaxNumberChars) + "' is not a number";
+            return false;
+        }
+        const std::size_t c = count % 9, r = count / 9;
+        if (v < 0 || v > 511) {
+            error = at + "marks " + token + " outside 0 to 511";
+            return false;
+        }
+        if (v != 0 && g.Value[c][r] != 0) {
+            error = at + "the cell in column " + std::to_string(c + 1) + " of row " + std::to_string(r + 1) +
+                    " holds a digit and marks";
+            return false;
+        }
+        g.Marks[c][r] = static_cast<std::uint16_t>(v);
+        ++count;
+    }
+    if (count != 0 && count != 81) {
+        error = at + std::to_string(count) + " marks, 81 needed";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -105,6 +149,17 @@ std::string FormatSavedGame(const TSavedGame& game) {
     out += std::to_string(game.Hours) + ' ' + std::to_string(game.Minutes) + ' ' +
            std::to_string(game.Seconds) + "\r\n";
     out += game.DifficultyName + "\r\n";
+    bool anyMarks = false;
+    for (const auto& column : game.Marks)
+        for (std::uint16_t m : column) anyMarks = anyMarks || m != 0;
+    if (anyMarks) {
+        for (std::size_t r = 0; r < 9; ++r)
+            for (std::size_t c = 0; c < 9; ++c) {
+                if (r || c) out += ' ';
+                out += std::to_string(game.Marks[c][r]);
+            }
+        out += "\r\n";
+    }
     return out;
 }
 
@@ -158,6 +213,9 @@ bool ParseSavedGame(std::string_view text, TSavedGame& game, std::string& error)
     }
     in.SkipLine();
     g.DifficultyName = in.RestOfLine();
+    in.SkipLine();
+    const int marksLine = in.CurrentLine();
+    if (!ParseMarksLine(in.RestOfLine(), marksLine, g, error)) return false;
 
     game = std::move(g);
     return true;

@@ -10,12 +10,16 @@ struct TSavedGame {
     std::array<std::array<bool, 9>, 9> Fixed{};
     std::uint8_t Hours = 0, Minutes = 0, Seconds = 0;
     std::string DifficultyName;
+    // Pencil marks, bit d - 1 for digit d; all 0 for a file without line 21.
+    std::array<std::array<std::uint16_t, 9>, 9> Marks{};
 
     bool operator==(const TSavedGame&) const = default;
 };
 
 // The 20 lines of a saved-game file, each ended by CR LF: nine rows of values, nine
-// rows of "-1"/"0" flags, "hours minutes seconds", the difficulty name.
+// rows of "-1"/"0" flags, "hours minutes seconds", the difficulty name; then, only when
+// some cell has marks, line 21: the 81 cells' marks row by row, left to right, each the
+// sum of 2^(d-1) over its marked digits d. A reader of 20 lines still loads the file.
 std::string FormatSavedGame(const TSavedGame& game);
 
 // Reads a whole saved-game file, all or nothing. Lines may end in CR LF, LF or CR. A
@@ -23,6 +27,8 @@ std::string FormatSavedGame(const TSavedGame& game);
 // lines; whatever follows the ninth number of a row on its line is skipped. Every
 // value must be 0..9, every flag -1 or 0, every given cell must hold a digit, hours
 // 0..255, minutes and seconds 0..59; all 165 numbers must be there, only the
-// difficulty line may be missing (empty name). On failure `game` is untouched and
+// difficulty line may be missing (empty name). Line 21 may be missing or blank (no
+// marks); when present it holds exactly 81 numbers 0..511, none for a cell with a
+// digit, and whatever follows it is ignored. On failure `game` is untouched and
 // `error` says where and what, e.g. "line 3: 'x' is not a number".
 bool ParseSavedGame(std::string_view text, TSavedGame& game, std::string& error);

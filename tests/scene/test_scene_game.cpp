@@ -366,3 +366,95 @@ TEST_F(Scene, CongratulationScreen) {
     const Mean below = Average(f, {170, 400, 200, 15});
     EXPECT_GT(text.R + text.G, below.R + below.G);
 }
+
+// The keyboard cursor's frame, the highlights of the selected cell's row, column, box and
+// digit, and pencil marks, in a dark (grey-blue) and a bright (lime) theme.
+TEST_F(Scene, CursorHighlightsAndMarks) {
+    StartEasy();
+    auto& B = G->Board;
+    const auto empty = [&](int c, int r) { return B[c][r]->Value == 0; };
+    const auto find = [&](auto pred, int& fc, int& fr) {
+        for (fc = 0; fc < 9; ++fc)
+            for (fr = 0; fr < 9; ++fr)
+                if (pred(fc, fr)) return true;
+        return false;
+    };
+    // The selection: a given digit in the centre box's row 4; a peer in its row; a cell
+    // holding the same digit elsewhere; a cell with marks and one with a digit, neither
+    // sharing anything with the selection.
+    int sc = -1, sr = 4;
+    for (int c = 3; c < 6; ++c)
+        if (B[c][4]->Fixed) sc = c;
+    ASSERT_GE(sc, 0);
+    const int digit = B[sc][sr]->Value;
+    const auto far = [&](int c, int r) { return c != sc && r != sr && (c / 3 != sc / 3 || r / 3 != sr / 3); };
+    int pc, pr, dc, dr, mc, mr, nc, nr;
+    ASSERT_TRUE(find([&](int c, int r) { return r == sr && c / 3 != sc / 3 && empty(c, r); }, pc, pr));
+    ASSERT_TRUE(find([&](int c, int r) { return far(c, r) && B[c][r]->Value == digit; }, dc, dr));
+    ASSERT_TRUE(find([&](int c, int r) { return far(c, r) && empty(c, r) && !B[c][r]->Fixed; }, mc, mr));
+    ASSERT_TRUE(find([&](int c, int r) {
+        return far(c, r) && !empty(c, r) && B[c][r]->Value != digit && (c != dc || r != dr);
+    }, nc, nr));
+    for (int d : {1, 5, 9}) ToggleMark(B, mc, mr, d);
+    B[nc][nr]->Marks = MarkBit(2);  // forced under a digit: must not show
+
+    const auto dark = [](unsigned p) { return ColorR(p) + ColorG(p) + ColorB(p) < 3 * 110; };
+    const auto darkCount = [&](const Frame& f, Rect r) {
+        int n = 0;
+        for (int y = r.Y; y < r.Y + r.H; ++y)
+            for (int x = r.X; x < r.X + r.W; ++x) n += dark(f[y * 800 + x]);
+        return n;
+    };
+    const auto towards = [](Mean m, Color c) {
+        return std::abs(m.R - ColorR(c)) + std::abs(m.G - ColorG(c)) + std::abs(m.B - ColorB(c));
+    };
+    const auto inner = [](int c, int r) { return Rect{170 + 50 * c + 4, 75 + 50 * r + 4, 42, 42}; };
+
+    for (int theme : {0, 8}) {
+        SCOPED_TRACE(theme);
+        G->ApplyTheme(theme);
+        G->SelectedCol = mc;  // away from everything probed
+        G->SelectedRow = mr;
+        const Frame away = Draw();
+        G->SelectedCol = sc;
+        G->SelectedRow = sr;
+        const Frame sel = Draw();
+        Shot("Cursor-theme" + std::to_string(theme + 1));
+
+        // The frame: a dark line on the cell's edge, the theme's colour inside it.
+        const int x = 170 + 50 * sc, y = 75 + 50 * sr;
+        EXPECT_TRUE(dark(sel[(y + 25) * 800 + x]));
+        for (int i : {1, 2}) {
+            const unsigned p = sel[(y + 25) * 800 + x + i];
+            EXPECT_EQ(p & 0xFFFFFFu, G->HighlightColor & 0xFFFFFFu) << "frame line " << i;
+        }
+        // The peer and the cell with the same digit lean towards the highlight colour;
+        // the same digit more than the peer.
+        const double peerShift = towards(Average(away, inner(pc, pr)), G->HighlightColor) -
+                                 towards(Average(sel, inner(pc, pr)), G->HighlightColor);
+        const double digitShift = towards(Average(away, {170 + 50 * dc + 2, 75 + 50 * dr + 2, 8, 8}), G->HighlightColor) -
+                                  towards(Average(sel, {170 + 50 * dc + 2, 75 + 50 * dr + 2, 8, 8}), G->HighlightColor);
+        EXPECT_GT(peerShift, 10);
+        EXPECT_GT(digitShift, peerShift);
+        EXPECT_LT(peerShift, 120) << "faint";
+
+        // Marks 1, 5 and 9 in their places of the 3x3 layout, nothing where 2 would be.
+        const int X = 170 + 50 * mc, Y = 75 + 50 * mr;
+        EXPECT_GT(darkCount(sel, {X + 3, Y + 3, 13, 13}), 8) << "mark 1";
+        EXPECT_GT(darkCount(sel, {X + 19, Y + 19, 13, 13}), 8) << "mark 5";
+        EXPECT_GT(darkCount(sel, {X + 35, Y + 35, 13, 13}), 8) << "mark 9";
+        EXPECT_EQ(darkCount(sel, {X + 19, Y + 3, 13, 13}), 0) << "no mark 2";
+        // No mark text inside the cell that holds a digit.
+        for (const DrawCmd& k : G->ACanvas.Commands()) {
+            if (k.Kind == DrawKind::Text) {
+                EXPECT_FALSE(inner(nc, nr).Contains(static_cast<int>(k.X), static_cast<int>(k.Y)));
+            }
+        }
+    }
+    // A look at every theme with SCENE_SHOTS set.
+    for (int theme = 0; theme < 9; ++theme) {
+        G->ApplyTheme(theme);
+        Draw();
+        Shot("Board-theme" + std::to_string(theme + 1));
+    }
+}

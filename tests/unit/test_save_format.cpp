@@ -20,6 +20,13 @@ std::string ValidFile(const std::string& eol = "\r\n") {
     return Rows("5 0 0 0 0 0 0 0 0", eol) + Rows("-1 0 0 0 0 0 0 0 0", eol) + "0 12 5" + eol + "easy" + eol;
 }
 
+// n copies of one number, separated by one blank.
+std::string Marks(int n, const std::string& number) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? " " : "") + number;
+    return s;
+}
+
 TSavedGame Sentinel() {
     TSavedGame g;
     g.Value[4][4] = 7;
@@ -61,6 +68,7 @@ TEST(SaveFormat, RoundTripsEveryField) {
         for (int r = 0; r < 9; ++r) {
             g.Value[c][r] = (c * 3 + r) % 10;
             g.Fixed[c][r] = g.Value[c][r] != 0 && (c + r) % 2 == 0;
+            g.Marks[c][r] = g.Value[c][r] == 0 ? static_cast<std::uint16_t>((c * 37 + r * 11 + 1) % 512) : 0;
         }
     g.Hours = 200;
     g.Minutes = 59;
@@ -70,6 +78,37 @@ TEST(SaveFormat, RoundTripsEveryField) {
     std::string error;
     ASSERT_TRUE(ParseSavedGame(FormatSavedGame(g), back, error)) << error;
     EXPECT_EQ(back, g);
+}
+
+// Pencil marks go on a line 21 that only a game with marks writes; a reader of the
+// first 20 lines, and a file without line 21, give the same game without marks.
+TEST(SaveFormat, MarksLine) {
+    TSavedGame g;
+    g.Value[0][0] = 5;
+    g.Fixed[0][0] = true;
+    g.Marks[1][0] = 1 + 4;     // 1 and 3 in the top row's second cell
+    g.Marks[8][0] = 256;       // 9 in its last cell
+    g.Marks[0][1] = 511;       // every digit in the second row's first cell
+    g.Marks[8][8] = 2;
+    const std::string text = FormatSavedGame(g);
+    const std::size_t line21 = text.find("\r\n\r\n") + 4;  // after the time and the empty name
+    const std::string row0 = "0 5 0 0 0 0 0 0 256", row1 = "511 0 0 0 0 0 0 0 0",
+                      zeros = "0 0 0 0 0 0 0 0 0";
+    std::string expected = row0 + " " + row1;
+    for (int r = 2; r < 8; ++r) expected += " " + zeros;
+    expected += " 0 0 0 0 0 0 0 0 2\r\n";
+    EXPECT_EQ(text.substr(line21), expected);
+
+    TSavedGame back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedGame(text, back, error)) << error;
+    EXPECT_EQ(back, g);
+
+    TSavedGame plain = g;
+    plain.Marks = {};
+    ASSERT_TRUE(ParseSavedGame(text.substr(0, line21), back, error)) << error;
+    EXPECT_EQ(back, plain) << "the first 20 lines are a whole game";
+    EXPECT_EQ(FormatSavedGame(plain), text.substr(0, line21)) << "no marks, no line 21";
 }
 
 TEST(SaveFormat, ReadsWhatTheRulesAllow) {
@@ -95,7 +134,8 @@ TEST(SaveFormat, ReadsWhatTheRulesAllow) {
         {"signs, tabs and leading zeros", "+5\t0 0 0 0 0 0 0 -0\r\n" + Rows("5 0 0 0 0 0 0 0 0").substr(19) +
                                               Rows("-1 0 0 0 0 0 0 0 0") + "000 012 05\r\neasy\r\n",
          5, "easy"},
-        {"name keeps inner blanks", board + "0 12 5\r\n my level \r\nextra\r\n", 5, " my level "},
+        // A blank line 21 holds no marks; what follows it is not read.
+        {"name keeps inner blanks", board + "0 12 5\r\n my level \r\n\r\nextra\r\n", 5, " my level "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -152,6 +192,17 @@ TEST(SaveFormat, RefusesMalformedFilesWithTheReason) {
          "line 1: value 99999999999999999999 is outside 0 to 9"},
         {"token over 32 characters", std::string(40, '1') + " 0 0 0 0 0 0 0 0\r\n" + valid.substr(lines(1).size()),
          "line 1: '" + std::string(32, '1') + "...' is too long for a number"},
+        // Line 21, the pencil marks: all 81 cells or nothing.
+        {"80 marks", valid + Marks(80, "0") + "\r\n", "line 21: 80 marks, 81 needed"},
+        {"82 marks", valid + Marks(82, "0") + "\r\n", "line 21: more than 81 marks"},
+        {"marks 512", valid + Marks(80, "0") + " 512\r\n", "line 21: marks 512 outside 0 to 511"},
+        {"negative marks", valid + Marks(80, "0") + " -3\r\n", "line 21: marks -3 outside 0 to 511"},
+        {"letter in the marks", valid + Marks(40, "0") + " 1a " + Marks(40, "0") + "\r\n",
+         "line 21: '1a' is not a number"},
+        {"marks on a given cell", valid + "1 " + Marks(80, "0") + "\r\n",
+         "line 21: the cell in column 1 of row 1 holds a digit and marks"},
+        {"marks cut by a line end", valid + Marks(40, "0") + "\r\n" + Marks(41, "0") + "\r\n",
+         "line 21: 40 marks, 81 needed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,0 +1,335 @@
+// Play from the keyboard: the cursor, digits and clears, the pad by Space and Enter,
+// pencil marks by key, Shift, pad and the mode switch, undo and redo; and where keys go
+// when the board is not shown.
+#include <SDL_keycode.h>
+
+#include <functional>
+
+#include "test_game_fixture.h"
+
+namespace {
+constexpr int kClick = TGame::SoundClick, kWrong = TGame::SoundWrong;
+using Sounds = std::vector<int>;
+}  // namespace
+
+class GameKeys : public GameFixture {
+protected:
+    void Key(int key, int shift = 0) {
+        int k = key;
+        G->KeyDown(k, shift);
+        Step();
+    }
+    void Select(int c, int r) {
+        G->SelectedCol = c;
+        G->SelectedRow = r;
+    }
+    TCell& Cell(int c, int r) { return *G->Board[c][r]; }
+    bool FindFixedCell(int& c, int& r) const {
+        for (c = 0; c < 9; ++c)
+            for (r = 0; r < 9; ++r)
+                if (G->Board[c][r]->Fixed) return true;
+        return false;
+    }
+    // An empty player cell and a digit that repeats a given one of its row.
+    bool FindRowRepeat(int& c, int& r, int& value) const {
+        for (c = 0; c < 9; ++c)
+            for (r = 0; r < 9; ++r) {
+                if (G->Board[c][r]->Fixed) continue;
+                for (int k = 0; k < 9; ++k)
+                    if (G->Board[k][r]->Fixed) {
+                        value = G->Board[k][r]->Value;
+                        return true;
+                    }
+            }
+        return false;
+    }
+    int ConflictCount() const {
+        int n = 0;
+        for (auto& col : G->Board)
+            for (auto& cell : col) n += cell->Conflict;
+        return n;
+    }
+};
+
+TEST_F(GameKeys, FormHandsKeypadDigitsAndArrowsAsPlayKeys) {
+    const std::pair<int, int> cases[] = {
+        {SDLK_KP_1, '1'}, {SDLK_KP_9, '9'}, {SDLK_KP_0, '0'}, {SDLK_LEFT, kCodeLeft},
+        {SDLK_RIGHT, kCodeRight}, {SDLK_UP, kCodeUp}, {SDLK_DOWN, kCodeDown}, {SDLK_KP_ENTER, 13},
+        {SDLK_5, '5'}, {SDLK_n, 'n'}, {SDLK_DELETE, 127}, {SDLK_F1, SDLK_F1},
+    };
+    for (auto [sdl, code] : cases) EXPECT_EQ(KeyCodeFromSdl(sdl), code) << sdl;
+}
+
+TEST_F(GameKeys, ArrowsMoveTheCursorAndStayOnTheBoard) {
+    StartEasy();
+    EXPECT_EQ(G->SelectedCol, 4) << "a new game starts in the centre";
+    EXPECT_EQ(G->SelectedRow, 4);
+    struct Case {
+        int Col, Row, Key, ToCol, ToRow;
+    };
+    const Case cases[] = {
+        {4, 4, kCodeLeft, 3, 4}, {4, 4, kCodeRight, 5, 4}, {4, 4, kCodeUp, 4, 3}, {4, 4, kCodeDown, 4, 5},
+        {0, 3, kCodeLeft, 0, 3}, {8, 3, kCodeRight, 8, 3}, {3, 0, kCodeUp, 3, 0}, {3, 8, kCodeDown, 3, 8},
+        {0, 0, kCodeUp, 0, 0},   {8, 8, kCodeRight, 8, 8},
+    };
+    for (const Case& k : cases) {
+        Select(k.Col, k.Row);
+        Key(k.Key);
+        EXPECT_EQ(G->SelectedCol, k.ToCol) << k.Col << "," << k.Row << " key " << k.Key;
+        EXPECT_EQ(G->SelectedRow, k.ToRow) << k.Col << "," << k.Row << " key " << k.Key;
+    }
+    // The mouse and the keys share one selected cell.
+    int fc, fr;
+    ASSERT_TRUE(FindFixedCell(fc, fr));
+    ClickCell(fc, fr);
+    Key(fc < 8 ? kCodeRight : kCodeLeft);
+    EXPECT_EQ(G->SelectedCol, fc < 8 ? fc + 1 : fc - 1);
+    EXPECT_EQ(G->SelectedRow, fr);
+}
+
+// Digits enter as the pad would; 0, Backspace and Delete empty a player cell; a given
+// cell never changes and makes no sound.
+TEST_F(GameKeys, DigitAndClearKeysOnPlayerAndGivenCells) {
+    StartEasy();
+    int e, f, fc, fr;
+    ASSERT_TRUE(FindInnerEmptyCell(e, f));
+    ASSERT_TRUE(FindFixedCell(fc, fr));
+    const int given = Cell(fc, fr).Value;
+    struct Case {
+        const char* Name;
+        bool OnGiven;
+        int Before;  // digit put in the player cell first
+        int Key;
+        int After;
+        Sounds Heard;
+    };
+    const Case cases[] = {
+        {"7 in an empty cell", false, 0, '7', 7, {kClick}},
+        {"3 over a 7", false, 7, '3', 3, {kClick}},
+        {"0 empties", false, 7, '0', 0, {kClick}},
+        {"Backspace empties", false, 7, 8, 0, {kClick}},
+        {"Delete empties", false, 7, 127, 0, {kClick}},
+        {"a letter does nothing", false, 7, 'q', 7, {}},
+        {"7 on a given cell", true, 0, '7', given, {}},
+        {"Delete on a given cell", true, 0, 127, given, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        const int c = k.OnGiven ? fc : e, r = k.OnGiven ? fr : f;
+        // Values that repeat nothing near (e, f) need no conflict sound: clear first.
+        Cell(e, f).Value = k.Before;
+        Cell(e, f).ShowValue();
+        G->MarkBoardConflicts();
+        Select(c, r);
+        Played().clear();
+        Key(k.Key);
+        EXPECT_EQ(Cell(c, r).Value, k.After);
+        EXPECT_EQ(Cell(c, r).Sprite.Pattern, k.After);
+        // A repeat of a given digit adds the error sound after the click.
+        if (!k.Heard.empty() && ConflictCount() > 0) EXPECT_EQ(Played(), (Sounds{kClick, kWrong}));
+        else EXPECT_EQ(Played(), k.Heard);
+    }
+}
+
+TEST_F(GameKeys, SpaceAndEnterOpenThePadOnTheSelectedCell) {
+    StartEasy();
+    int e, f, fc, fr;
+    ASSERT_TRUE(FindInnerEmptyCell(e, f));
+    ASSERT_TRUE(FindFixedCell(fc, fr));
+    for (int key : {int{' '}, 13}) {
+        SCOPED_TRACE(key);
+        Select(e, f);
+        Key(key);
+        ASSERT_TRUE(G->NumberPadOpen);
+        EXPECT_EQ(G->NumberButtons[1]->X, Cell(e, f).X - 45);
+        EXPECT_EQ(G->NumberButtons[1]->Y, Cell(e, f).Y - 30);
+        Key(key);
+        EXPECT_FALSE(G->NumberPadOpen) << "pressed again, it closes";
+        Select(fc, fr);
+        Key(key);
+        EXPECT_FALSE(G->NumberPadOpen) << "no pad on a given cell";
+    }
+    // A pad opened by key takes a click at once; an arrow closes it.
+    Select(e, f);
+    Key(' ');
+    ClickOn(*G->NumberButtons[6]);
+    EXPECT_EQ(Cell(e, f).Value, 6);
+    Key(13);
+    Key(kCodeDown);
+    EXPECT_FALSE(G->NumberPadOpen);
+}
+
+// Keys reach the board only while it is shown: with a panel open they go to the name
+// box, on the pause screen and the idle screen they do nothing.
+TEST_F(GameKeys, KeysWithThePanelOpenOrThePauseScreen) {
+    StartEasy();
+    int e, f;
+    ASSERT_TRUE(FindInnerEmptyCell(e, f));
+    Select(e, f);
+    // As the form hands a typed digit: the key, then its character.
+    const auto type = [&](char ch, int key) {
+        int k = key;
+        G->KeyDown(k, 0);
+        char typed = ch;
+        G->KeyPress(typed);
+        Step();
+    };
+    ClickOn(*G->SaveButton);
+    TLumEditBox& edit = *G->SaveLoadPanel->EditBoxes[0];
+    ClickOn(edit.Background);
+    edit.SetText("");
+    type('5', '5');
+    type('n', 'n');
+    char backspace = 8;
+    G->KeyPress(backspace);
+    Step();
+    type('2', '2');
+    EXPECT_EQ(edit.Text, "52");
+    Key(kCodeLeft);
+    Key(' ');
+    EXPECT_EQ(Cell(e, f).Value, 0);
+    EXPECT_EQ(Cell(e, f).Marks, 0);
+    EXPECT_FALSE(G->MarkMode);
+    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_EQ(G->SelectedCol, e);
+    ClickOn(*G->SaveLoadPanel->Buttons[0]);  // closed: the board takes keys again
+
+    ClickOn(*G->PauseButton);
+    ASSERT_EQ(G->GameState, TGame::Paused);
+    for (int key : {int{'5'}, int{kCodeRight}, int{' '}, int{'n'}, 127}) Key(key);
+    Key('z', kShiftCtrl);
+    EXPECT_EQ(Cell(e, f).Value, 0);
+    EXPECT_EQ(G->SelectedCol, e);
+    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_FALSE(G->MarkMode);
+    ClickOn(*G->PauseButton);
+    Key('5');
+    EXPECT_EQ(Cell(e, f).Value, 5);
+}
+
+TEST_F(GameKeys, PencilMarksByKeyShiftPadAndSwitch) {
+    StartEasy();
+    int e, f;
+    ASSERT_TRUE(FindInnerEmptyCell(e, f));
+    Select(e, f);
+    // Shift with a digit marks in either mode.
+    Key('3', kShiftShift);
+    EXPECT_EQ(Cell(e, f).Marks, MarkBit(3));
+    EXPECT_EQ(Cell(e, f).Value, 0);
+    // N switches; digits then toggle marks and 0 clears them.
+    Key('n');
+    EXPECT_TRUE(G->MarkMode);
+    EXPECT_EQ(G->MarkModeButton->Caption, "Marks");
+    Key('5');
+    Key('7');
+    Key('3');
+    EXPECT_EQ(Cell(e, f).Marks, MarkBit(5) | MarkBit(7));
+    Key('0');
+    EXPECT_EQ(Cell(e, f).Marks, 0);
+    // The pad in mark mode stays open for the next mark; its blank button clears them.
+    ClickCell(e, f);
+    ASSERT_TRUE(G->NumberPadOpen);
+    ClickOn(*G->NumberButtons[2]);
+    ClickOn(*G->NumberButtons[9]);
+    EXPECT_TRUE(G->NumberPadOpen);
+    EXPECT_EQ(Cell(e, f).Marks, MarkBit(2) | MarkBit(9));
+    ClickOn(*G->NumberButtons[0]);
+    EXPECT_EQ(Cell(e, f).Marks, 0);
+    Key(13);  // closes the pad
+    // The switch in the top bar goes back to digits; a digit then wipes the cell's marks.
+    Key('4');
+    ClickOn(*G->MarkModeButton);
+    EXPECT_FALSE(G->MarkMode);
+    EXPECT_EQ(G->MarkModeButton->Caption, "Digits");
+    Key('8');
+    EXPECT_EQ(Cell(e, f).Value, 8);
+    EXPECT_EQ(Cell(e, f).Marks, 0);
+}
+
+// Undo and redo give back the boards and mark conflicts again as an entry does, with
+// the same sounds; a new game and a load start with an empty history.
+TEST_F(GameKeys, UndoRedoConflictsAndHistoryStarts) {
+    StartEasy();
+    int c, r, v;
+    ASSERT_TRUE(FindRowRepeat(c, r, v));
+    Select(c, r);
+    Key('0' + v);
+    ASSERT_TRUE(Cell(c, r).Conflict);
+    Key('5', kShiftShift);  // a digit holds no marks: no step
+    const auto undo = [&] { Played().clear(); Key('z', kShiftCtrl); return Played(); };
+    const auto redo = [&](int key, int shift) { Played().clear(); Key(key, shift); return Played(); };
+
+    EXPECT_EQ(undo(), Sounds{kClick});
+    EXPECT_EQ(Cell(c, r).Value, 0);
+    EXPECT_EQ(ConflictCount(), 0);
+    EXPECT_EQ(redo('y', kShiftCtrl), (Sounds{kClick, kWrong}));
+    EXPECT_EQ(Cell(c, r).Value, v);
+    EXPECT_TRUE(Cell(c, r).Conflict);
+    EXPECT_EQ(undo(), Sounds{kClick});
+    EXPECT_EQ(redo('z', kShiftCtrl | kShiftShift), (Sounds{kClick, kWrong}));
+    EXPECT_TRUE(Cell(c, r).Conflict);
+    EXPECT_EQ(redo('y', kShiftCtrl), Sounds{}) << "nothing left to redo";
+
+    // A mark step undoes with a click and no conflict pass.
+    Key('0');
+    Key('6', kShiftShift);
+    EXPECT_EQ(undo(), Sounds{kClick});
+    EXPECT_EQ(Cell(c, r).Marks, 0);
+    EXPECT_EQ(undo(), (Sounds{kClick, kWrong})) << "the clear undone brings the repeat back";
+
+    // A right click is a step too.
+    RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
+    EXPECT_EQ(Cell(c, r).Value, 0);
+    undo();
+    EXPECT_EQ(Cell(c, r).Value, v);
+
+    struct Fresh {
+        const char* Name;
+        std::function<void()> Start;
+    };
+    ShellRec.Messages.clear();
+    G->SaveClick(nullptr);
+    G->SaveLoadPanel->EditBoxes[0]->SetText("k");
+    G->LoadSave(nullptr);
+    const Fresh fresh[] = {
+        {"new game", [&] { G->Startgame(1); }},
+        {"load", [&] { G->LoadClick(nullptr); G->SaveLoadPanel->EditBoxes[0]->SetText("k"); G->LoadSave(nullptr); }},
+    };
+    for (const Fresh& k : fresh) {
+        SCOPED_TRACE(k.Name);
+        Select(c, r);
+        Key('0');
+        Key('3', kShiftShift);
+        k.Start();
+        Step();
+        EXPECT_EQ(G->SelectedCol, 4);
+        EXPECT_EQ(undo(), Sounds{}) << "no history";
+        EXPECT_EQ(redo('y', kShiftCtrl), Sounds{});
+    }
+    EXPECT_TRUE(ShellRec.Messages.empty());
+}
+
+// Undo checks the board as an entry does: a full wrong board says "Wrong!", undone it
+// does not.
+TEST_F(GameKeys, UndoAfterAFullWrongBoard) {
+    StartEasy();
+    int lc, lr;
+    ASSERT_TRUE(FindInnerEmptyCell(lc, lr));
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (!Cell(c, r).Fixed && !(c == lc && r == lr)) {
+                Select(c, r);
+                Key('0' + Solution(c, r));
+            }
+    Select(lc, lr);
+    Key('0' + Solution(lc, lr) % 9 + 1);
+    EXPECT_TRUE(G->FullBoardWrong);
+    Key('z', kShiftCtrl);
+    EXPECT_FALSE(G->FullBoardWrong);
+    Key('y', kShiftCtrl);
+    EXPECT_TRUE(G->FullBoardWrong);
+    // The right digit from the keyboard wins as the pad's does.
+    Key('0' + Solution(lc, lr));
+    EXPECT_EQ(G->GameState, TGame::Solved);
+    EXPECT_FALSE(G->History.CanUndo());
+}
