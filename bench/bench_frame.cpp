@@ -133,6 +133,20 @@ void BM_FramePanelOverPause(benchmark::State& state) {
     DrawFrames(state, b);
 }
 
+// Pencil marks in every empty cell, all nine each (the most small text a board can
+// show), with the selection's highlights and frame.
+void BM_FrameBoardFullOfMarks(benchmark::State& state) {
+    BenchGame b;
+    if (!b.Start(state)) return;
+    b.G->Startgame(1);
+    for (auto& column : b.G->Board)
+        for (auto& cell : column)
+            if (cell->Value == 0) cell->Marks = kAllMarks;
+    b.G->SelectedCol = b.G->SelectedRow = 4;
+    b.G->MouseMove(0, 400, 300);
+    DrawFrames(state, b);
+}
+
 // A still frame: recorded and compared, but neither rasterised nor presented.
 void BM_FrameStillBoard(benchmark::State& state) {
     BenchGame b;
@@ -145,5 +159,6 @@ void BM_FrameStillBoard(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FrameBoardConflictsPad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameBoardFullOfMarks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FramePanelOverPause)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameStillBoard)->Unit(benchmark::kMicrosecond);
