@@ -20,6 +20,7 @@
 #include "platform/SoundPlayer.h"
 #include "sudoku/Cell.h"
 #include "sudoku/Grid.h"
+#include "sudoku/Hint.h"
 #include "sudoku/Moves.h"
 #include "widgets/LumInput.h"
 #include "widgets/LumInt.h"
@@ -203,6 +204,25 @@ public:
 
     // --- texts (Texts.cpp) ---
     void ChooseSaying();
+
+    // --- hints (Hint.cpp) ---
+    // The H key while playing with no panel open; false for any other key.
+    bool HintKey(int key, int shift);
+    void ShowHint();
+    // The last hint is still on: same board, still playing, not timed out.
+    bool HintShowing();
+    void DrawHintCells();
+    // The hint's sentence while it is on, else the copyright line.
+    void DrawBottomLine();
+    // The board's digits (or only its givens) as a grid.
+    TGrid BoardDigits(bool givensOnly) const;
+    struct THintShown {
+        THint Hint;
+        TGrid Board{};  // the board it was given for
+        double Until = 0;
+        bool On = false;
+    } HintShown;
+    THintMemory HintMemory;
 
     // --- publisher link (Publisher.cpp) ---
     void TOVRS(TLumObject* sender);

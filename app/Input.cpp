@@ -37,5 +37,6 @@ void TGame::FormKeyDown(int& key, int shift) {
         SetDisplayMode(!ADevice.Windowed());
         return;
     }
+    if (HintKey(key, shift)) return;
     PlayKey(key, shift);
 }

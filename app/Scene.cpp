@@ -20,7 +20,7 @@ void TGame::DrawScreenFrame() {
     ACanvas.Rectangle(0, 540, 800, 60, RGBA(0, 0, 0, 180), RGBA(0, 0, 0, 180));
     ACanvas.Rectangle(0, 587, 800, 13, RGBA(40, 40, 40, 150), RGBA(40, 40, 40, 100));
     AFonts[0]->TextOut(AppTitle, 5, 5, kWhite);
-    AFonts[0]->TextOut(kCopyrightLine, 230, 528, RGBA(200, 200, 200, 255));
+    DrawBottomLine();
 }
 
 void TGame::DrawBoard() {
@@ -46,6 +46,7 @@ void TGame::DrawBoard() {
         for (auto& cell : col)
             if (cell->Conflict && WrongImage)
                 ACanvas.PictureBlend(WrongImage, 0, cell->X, cell->Y, ConflictTint);
+    DrawHintCells();
     for (auto& col : Board)
         for (auto& cell : col) cell->Draw(ACanvas);
     for (auto& col : Board)

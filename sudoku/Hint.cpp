@@ -33,6 +33,7 @@ std::string LineList(const std::array<std::int8_t, 3>& lines) {
     return (lines[0] >= kRowUnit ? "rows " : "columns ") + DigitList(numbers);
 }
 
+// Short enough for one line of the strip below the board.
 std::string Sentence(const TStep& s) {
     const std::string d = Digit(s.Digit);
     switch (s.Tech) {
@@ -41,25 +42,27 @@ std::string Sentence(const TStep& s) {
         case Technique::HiddenSingle:
             return "In " + UnitName(s.Unit) + ", the " + d + " fits only in this cell.";
         case Technique::Pointing:
+            return "The " + d + " of " + UnitName(s.Unit) + " is in " + UnitName(s.Unit2) +
+                   ", so no other " + d + " fits " + UnitName(s.Unit2) + ".";
         case Technique::Claiming:
-            return "In " + UnitName(s.Unit) + ", the " + d + " can only go in " + UnitName(s.Unit2) +
-                   ", so " + UnitName(s.Unit2) + " has it nowhere else.";
+            return "The " + d + " of " + UnitName(s.Unit) + " is in " + UnitName(s.Unit2) +
+                   ", so no other " + d + " fits that box.";
         case Technique::NakedPair:
         case Technique::NakedTriple:
-            return "These cells of " + UnitName(s.Unit) + " hold only " + DigitList(s.Digits) +
-                   ", so no other cell there can.";
+            return "These cells hold only " + DigitList(s.Digits) + ", so the rest of " +
+                   UnitName(s.Unit) + " can't.";
         case Technique::HiddenPair:
         case Technique::HiddenTriple:
-            return "In " + UnitName(s.Unit) + ", " + DigitList(s.Digits) +
-                   " fit only in these cells, so they hold nothing else.";
+            return "In " + UnitName(s.Unit) + " " + DigitList(s.Digits) +
+                   " fit only here, so these cells hold nothing else.";
         case Technique::XWing:
         case Technique::Swordfish:
-            return "In " + LineList(s.BaseLines) + " the " + d + " fits only in " +
-                   LineList(s.CoverLines) + ", so those " +
-                   (s.CoverLines[0] >= kRowUnit ? "rows" : "columns") + " have it nowhere else.";
+            return "The " + d + " of " + LineList(s.BaseLines) + " is in " + LineList(s.CoverLines) +
+                   ", so no other " + d + " fits those " +
+                   (s.CoverLines[0] >= kRowUnit ? "rows." : "columns.");
         case Technique::XYWing:
-            return "Whatever the middle cell holds, one of its partners is " + d +
-                   ", so cells seeing both can't be " + d + ".";
+            return "Either way, one partner of the middle cell is " + d + ", so cells seeing both can't be " +
+                   d + ".";
     }
     return "";
 }
