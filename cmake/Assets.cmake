@@ -8,7 +8,8 @@ add_library(asdbpack_lib STATIC
   tools/asdbpack/Svg.cpp
   tools/asdbpack/FontBake.cpp
   tools/asdbpack/Encode.cpp
-  tools/asdbpack/Pack.cpp)
+  tools/asdbpack/Pack.cpp
+  tools/asdbpack/Scale.cpp)
 target_include_directories(asdbpack_lib PUBLIC ${CMAKE_SOURCE_DIR}/tools/asdbpack ${CMAKE_SOURCE_DIR})
 target_link_libraries(asdbpack_lib PUBLIC PkgConfig::ASDBPACK_DEPS PkgConfig::SDL2 PkgConfig::SQLITE3)
 

@@ -14,6 +14,7 @@
 
 #include "Manifest.h"
 #include "Pack.h"
+#include "Scale.h"
 
 namespace {
 
@@ -68,9 +69,14 @@ int main(int argc, char** argv) {
     std::filesystem::path assetDir = std::filesystem::path(manifestPath).parent_path();
     if (assetDir.empty()) assetDir = std::filesystem::current_path();
     PackPaths paths{assetDir.string(), fontDir};
-    std::vector<AssetRecord> records;
+    std::vector<AssetRecord> records, twice;
     bool ok = BuildRecords(entries, paths, jobs, &records, &error) &&
-              WriteArchive(outPath, records, &error);
+              BuildRecords(TwiceAsLarge(entries), paths, jobs, &twice, &error);
+    if (ok) {
+        MarkTwiceAsLarge(&twice);
+        records.insert(records.end(), twice.begin(), twice.end());
+        ok = WriteArchive(outPath, records, &error);
+    }
     IMG_Quit();
     if (!ok) {
         std::fprintf(stderr, "asdbpack: %s\n", error.c_str());

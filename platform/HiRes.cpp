@@ -1,0 +1,56 @@
+#include "platform/HiRes.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/AssetArchive.h"
+
+namespace {
+constexpr std::string_view kSuffix = "@2x";
+
+bool EndsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+}  // namespace
+
+std::string HiResSet::Folded(std::string_view key) {
+    std::string out(key);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void HiResSet::Load(const AssetArchive& archive) {
+    Pictures.clear();
+    Fonts.clear();
+    for (const AssetRecord& r : archive.Records()) {
+        if (!EndsWith(r.Key, kSuffix)) continue;
+        const std::string base = Folded(std::string_view(r.Key).substr(0, r.Key.size() - kSuffix.size()));
+        if (r.Kind == "image@2x" && r.PatternWidth > 0 && r.PatternHeight > 0) {
+            Pictures[base] = Picture{r.PatternWidth, r.PatternHeight, &r.Data};
+        } else if (r.Kind == "font@2x") {
+            auto font = std::make_unique<BitmapFont>();
+            std::string error;
+            if (font->Parse(r.Data, &error)) Fonts[base] = std::move(font);
+        }
+    }
+}
+
+const HiResSet::Picture* HiResSet::PictureOf(std::string_view key) const {
+    const auto it = Pictures.find(Folded(key));
+    return it == Pictures.end() ? nullptr : &it->second;
+}
+
+const BitmapFont* HiResSet::FontOf(std::string_view key) const {
+    const auto it = Fonts.find(Folded(key));
+    return it == Fonts.end() ? nullptr : it->second.get();
+}
+
+int PickScale(int requested, const char* gdkScale, float dpi) {
+    if (requested == 1 || requested == 2) return requested;
+    if (gdkScale && *gdkScale) {
+        char* end = nullptr;
+        const long n = std::strtol(gdkScale, &end, 10);
+        if (*end == '\0' && n >= 1) return n >= 2 ? 2 : 1;
+    }
+    return dpi >= 192.0f ? 2 : 1;
+}

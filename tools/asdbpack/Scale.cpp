@@ -1,0 +1,19 @@
+#include "Scale.h"
+
+std::vector<ManifestEntry> TwiceAsLarge(const std::vector<ManifestEntry>& entries) {
+    std::vector<ManifestEntry> out;
+    for (const ManifestEntry& e : entries) {
+        if (e.Type == ManifestEntry::Kind::Text) continue;
+        ManifestEntry twice = e;
+        twice.Key += kTwiceSuffix;
+        twice.PixelSize *= 2;
+        twice.PatternW *= 2;
+        twice.PatternH *= 2;
+        out.push_back(std::move(twice));
+    }
+    return out;
+}
+
+void MarkTwiceAsLarge(std::vector<AssetRecord>* records) {
+    for (AssetRecord& r : *records) r.Kind += kTwiceSuffix;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Manifest.h"
+#include "platform/AssetArchive.h"
+
+// The archive also holds every picture and font made for twice the size, for
+// high-density screens: rendered from the same SVG into cells twice as large, and baked
+// from the same face at twice the pixel size (never blown up from the 1x pixels).
+// They follow all 1x records, keyed "<key>@2x", of kind "image@2x" / "font@2x", so
+// readers that know only "image" and "font" pass them by.
+inline constexpr const char* kTwiceSuffix = "@2x";
+
+// The image and font entries at twice the size, keyed with the suffix (texts have none).
+std::vector<ManifestEntry> TwiceAsLarge(const std::vector<ManifestEntry>& entries);
+// Marks records built from TwiceAsLarge entries with their own kinds.
+void MarkTwiceAsLarge(std::vector<AssetRecord>* records);
