@@ -31,7 +31,8 @@ TGame::TGame(const TGameOptions& options)
       OwnedShell(options.GameShell ? nullptr : std::make_unique<Shell>()),
       GameShell(options.GameShell ? options.GameShell : OwnedShell.get()),
       MainForm(ADevice, AKeyboard),
-      DeviceMode(options.DeviceMode) {
+      DeviceMode(options.DeviceMode),
+      Scale(options.Scale) {
     if (options.PinSeed) {
         Rng.Seed(options.Seed);
         Rng.Pinned = true;
@@ -106,6 +107,7 @@ bool TGame::FormCreate() {
     if (!CheckArchive()) return false;
 
     std::string error;
+    ADevice.SetScale(Scale);
     if (!ADevice.Initialize(DeviceMode, 800, 600, AppTitle, &error)) {
         GameShell->Message(AppTitle, "Error no device!");
         MainForm.Close();
@@ -113,6 +115,10 @@ bool TGame::FormCreate() {
     }
 
     LoadArchive();
+    if (ADevice.Scale() > 1) {
+        AHiRes.Load(ASDb1);
+        ADevice.UseHiRes(&AHiRes);
+    }
     for (int i = 0; i < kRequiredFonts; ++i) AFonts[i]->Interleave = kInterleave[i];
 
     Sound.Initialize();

@@ -13,6 +13,7 @@
 #include "platform/Font.h"
 #include "platform/Form.h"
 #include "platform/FrameTimer.h"
+#include "platform/HiRes.h"
 #include "platform/ImageList.h"
 #include "platform/Keyboard.h"
 #include "platform/Random.h"
@@ -30,6 +31,7 @@
 // the offscreen device, a fake clock, a recording shell and a pinned seed.
 struct TGameOptions {
     Device::Mode DeviceMode = Device::Mode::Window;
+    int Scale = 1;  // 1 or 2; 0: the desktop's
     Clock* GameClock = nullptr;  // nullptr: the system clock
     Shell* GameShell = nullptr;  // nullptr: the desktop shell
     bool PinSeed = false;
@@ -233,6 +235,7 @@ public:
     FontList AFonts;
     ImageList AImages;
     AssetArchive ASDb1;
+    HiResSet AHiRes;  // the 2x pictures and fonts, loaded when the device draws at 2x
     Keyboard AKeyboard;
     SoundPlayer Sound;
     Random Rng;
@@ -244,6 +247,7 @@ public:
     Shell* GameShell;
     Form MainForm;
     Device::Mode DeviceMode;
+    int Scale;
     bool Started = false;    // FormCreate succeeded
     bool Destroyed = false;  // FormDestroy ran
 

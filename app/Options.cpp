@@ -56,6 +56,7 @@ std::string UsageText(const std::string& name) {
            "\n"
            "  --windowed      start in a window (the default)\n"
            "  --fullscreen    start full screen\n"
+           "  --scale N       draw at N times the size, 1 or 2 (default: from the desktop)\n"
            "  -h, --help      show this help and exit\n"
            "  -V, --version   show the version and exit\n"
            "\n"

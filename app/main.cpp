@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
     // game the way closing the window does (sound closed, exit hooks run); a save in
     // progress finishes first, since the loop sees the event only between frames.
 
-    TGame game;
+    TGameOptions gameOptions;
+    gameOptions.Scale = options.Scale;  // 0: the desktop's
+    TGame game(gameOptions);
     if (!game.FormCreate()) {
         game.FormDestroy();
         return 1;

@@ -9,17 +9,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Damage.h"
+#include "platform/DesktopDpi.h"
+#include "platform/HiRes.h"
 #include "platform/Rasterizer.h"
 #include "platform/TextureCache.h"
 
 struct Device::Impl {
     Mode M = Mode::Window;
-    int W = 800, H = 600;
+    int W = 800, H = 600;  // the scene's size; the target is S times as large
+    int Requested = 1, S = 1;
     SDL_Window* Win = nullptr;
     // GPU path: the window's renderer, drawing into Target, which keeps the frame.
     // Software path and offscreen mode: a software renderer on Frame, which keeps it;
@@ -40,17 +44,19 @@ struct Device::Impl {
         if (!Gpu) return true;
         if (Target) SDL_DestroyTexture(Target);
         // No alpha channel: opaque pictures write alpha too, and the frame is shown as is.
-        Target = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, W, H);
+        Target = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, W * S, H * S);
         if (Target) SDL_SetTextureBlendMode(Target, SDL_BLENDMODE_NONE);
         return Target != nullptr;
     }
 
     bool MakeFrame(Uint32 format) {
-        Frame = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, format);
+        Frame = SDL_CreateRGBSurfaceWithFormat(0, W * S, H * S, 32, format);
         if (!Frame) return false;
         Ren = SDL_CreateSoftwareRenderer(Frame);
         Textures.SetRenderer(Ren);
-        return Ren != nullptr;
+        Textures.SetScale(S);
+        // The commands are in scene pixels; the renderer multiplies them out.
+        return Ren != nullptr && SDL_RenderSetScale(Ren, static_cast<float>(S), static_cast<float>(S)) == 0;
     }
 
     // Where the frame lies in a window surface of sw x sh: scaled to fit, centred.
@@ -65,11 +71,11 @@ struct Device::Impl {
     void ShowOnWindow(const std::vector<PixelRect>& damage) {
         SDL_Surface* ws = SDL_GetWindowSurface(Win);
         if (!ws) return;
-        if (ws->w == W && ws->h == H) {
+        if (ws->w == W * S && ws->h == H * S) {
             std::vector<SDL_Rect> rects;
             rects.reserve(damage.size());
             for (const PixelRect& d : damage) {
-                SDL_Rect src{d.X, d.Y, d.W, d.H}, dst = src;
+                SDL_Rect src{d.X * S, d.Y * S, d.W * S, d.H * S}, dst = src;
                 SDL_BlitSurface(Frame, &src, ws, &dst);
                 rects.push_back(src);
             }
@@ -111,6 +117,7 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     P->M = mode;
     P->W = width;
     P->H = height;
+    P->S = P->Requested == 2 ? 2 : 1;
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         Finalize();
@@ -131,11 +138,16 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     // Without a display SDL falls back to a driver that shows nothing: that is no device.
     if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))
         return fail("no display");
+    // The desktop's setting first; the display's own measure only without one.
+    float dpi = std::strcmp(driver, "x11") == 0 ? XftDpi() : 0;
+    float ddpi = 0, vdpi = 0;
+    if (dpi <= 0 && SDL_GetDisplayDPI(0, &ddpi, &dpi, &vdpi) != 0) dpi = 0;
+    P->S = PickScale(P->Requested, std::getenv("GDK_SCALE"), dpi);
 
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
     if (tryGl) flags |= SDL_WINDOW_OPENGL;
-    P->Win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, flags);
+    P->Win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              width * P->S, height * P->S, flags);
     if (!P->Win) return fail(SDL_GetError());
 
     if (tryGl) {
@@ -150,6 +162,8 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
                 P->Gpu = true;
                 P->Name = "opengl (" + gl + ")";
                 P->Textures.SetRenderer(P->Ren);
+                P->Textures.SetScale(P->S);
+                // Pointer events arrive in scene pixels at any scale and in full screen.
                 SDL_RenderSetLogicalSize(P->Ren, width, height);
                 if (!P->MakeTarget()) return fail(SDL_GetError());
             }
@@ -165,7 +179,7 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
         if (!P->MakeFrame(format)) return fail(SDL_GetError());
         P->Name = "software (window surface)";
     }
-    std::fprintf(stderr, "sudoku: renderer %s\n", P->Name.c_str());
+    std::fprintf(stderr, "sudoku: renderer %s, scale %d\n", P->Name.c_str(), P->S);
     P->Windowed = true;
     P->Dirty = true;
     return true;
@@ -189,6 +203,12 @@ void Device::Finalize() {
 }
 
 bool Device::Initialized() const { return P->Ren != nullptr; }
+void Device::SetScale(int scale) { P->Requested = scale; }
+int Device::Scale() const { return P->S; }
+void Device::UseHiRes(const HiResSet* set) {
+    P->Textures.UseHiRes(set);
+    P->Dirty = true;
+}
 Device::Mode Device::CurrentMode() const { return P->M; }
 bool Device::Windowed() const { return P->Windowed; }
 
@@ -226,7 +246,10 @@ bool Device::Present(const Canvas& canvas, const ImageList& images, const FontLi
         P->Dirty ? std::vector<PixelRect>{screen} : FindDamage(P->Shown, P->Next, screen);
     if (damage.empty()) return false;
 
-    if (P->Target) SDL_SetRenderTarget(P->Ren, P->Target);
+    if (P->Target) {
+        SDL_SetRenderTarget(P->Ren, P->Target);
+        SDL_RenderSetScale(P->Ren, static_cast<float>(P->S), static_cast<float>(P->S));
+    }
     Rasterizer raster(P->Ren, P->Textures, images, fonts);
     for (const PixelRect& r : damage) raster.Draw(P->Next, r);
     std::swap(P->Shown, P->Next);
@@ -256,7 +279,12 @@ bool Device::ShowsSame(const Canvas& canvas, const ImageList& images, const Font
 void Device::WindowToTarget(int& x, int& y) const {
     if (!P->Win || P->Gpu) return;  // the GPU renderer maps the pointer itself
     SDL_Surface* ws = SDL_GetWindowSurface(P->Win);
-    if (!ws || (ws->w == P->W && ws->h == P->H)) return;
+    if (!ws) return;
+    if (ws->w == P->W * P->S && ws->h == P->H * P->S) {
+        x /= P->S;
+        y /= P->S;
+        return;
+    }
     const SDL_Rect box = P->Letterbox(ws->w, ws->h);
     if (box.w <= 0 || box.h <= 0) return;
     x = static_cast<int>((static_cast<long long>(x - box.x) * P->W) / box.w);
@@ -266,7 +294,7 @@ void Device::WindowToTarget(int& x, int& y) const {
 bool Device::SaveScreenshot(const std::string& path) const {
     if (!P->Ren) return false;
     if (P->Frame) return IMG_SavePNG(P->Frame, path.c_str()) == 0;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, P->W, P->H, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, P->W * P->S, P->H * P->S, 32, SDL_PIXELFORMAT_RGB888);
     if (!s) return false;
     SDL_SetRenderTarget(P->Ren, P->Target);
     const bool ok = SDL_RenderReadPixels(P->Ren, nullptr, SDL_PIXELFORMAT_RGB888, s->pixels, s->pitch) == 0 &&
@@ -277,7 +305,7 @@ bool Device::SaveScreenshot(const std::string& path) const {
 }
 
 unsigned Device::PixelAt(int x, int y) const {
-    if (!P->Frame || x < 0 || y < 0 || x >= P->W || y >= P->H) return 0;
+    if (!P->Frame || x < 0 || y < 0 || x >= P->Frame->w || y >= P->Frame->h) return 0;
     const auto* row = static_cast<const Uint8*>(P->Frame->pixels) + y * P->Frame->pitch;
     Uint32 pixel;
     std::memcpy(&pixel, row + x * 4, 4);

@@ -5,9 +5,12 @@
 class Canvas;
 class ImageList;
 class FontList;
+class HiResSet;
 struct SDL_Window;
 
-// The drawing device: an 800x600 target drawn from a canvas' command list.
+// The drawing device: an 800x600 target drawn from a canvas' command list, at a
+// whole-number scale (the target and window are 800N x 600N; the commands, the pointer
+// and everything the game knows stay in 800x600).
 // Window mode: a borderless centred SDL window (full-screen is letterboxed desktop
 // full-screen). Offscreen mode: SDL's software renderer on a memory surface, for tests
 // and benchmarks; byte-identical output from run to run.
@@ -25,6 +28,13 @@ public:
                     std::string* error);
     void Finalize();
     bool Initialized() const;
+    // Set before Initialize: 1 or 2; 0 lets a window take the desktop's scale
+    // (GDK_SCALE, else 2 at 192 dpi and above). Offscreen, 0 means 1.
+    void SetScale(int scale);
+    int Scale() const;
+    // Pictures and fonts made for scale 2, drawn instead of enlarging the 1x pixels.
+    // The set must outlive the device's use of it.
+    void UseHiRes(const HiResSet* set);
     Mode CurrentMode() const;
 
     bool Windowed() const;
@@ -50,9 +60,10 @@ public:
     // itself (software full screen); the GPU renderer maps pointer events on its own.
     void WindowToTarget(int& x, int& y) const;
 
-    // PNG of the last drawn target; false on failure.
+    // PNG of the last drawn target (800N x 600N); false on failure.
     bool SaveScreenshot(const std::string& path) const;
-    // RGBA of one pixel of the last drawn target (tests); 0 when out of range.
+    // RGBA of one pixel of the last drawn target, in target pixels (tests); 0 when out
+    // of range.
     unsigned PixelAt(int x, int y) const;
     // The two targets hold the same colours at every pixel (tests; software targets).
     bool SamePixels(const Device& other) const;

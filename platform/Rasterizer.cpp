@@ -61,20 +61,23 @@ void Rasterizer::DrawPicture(const DrawCmd& cmd) {
     const PatternImage& img = *Images[cmd.Source];
     SDL_Texture* tex = Textures.Of(img);
     if (!tex) return;
+    // k texture pixels per scene pixel: a 2x picture fills the same scene rectangle.
+    const int k = Textures.PixelsPerPoint(img);
+    const float unit = 1.0f / static_cast<float>(k);
     const int cols = img.PatternWidth > 0 && img.Width / img.PatternWidth > 0 ? img.Width / img.PatternWidth : 1;
     const bool opaque = cmd.Kind == DrawKind::PictureOpaque;
     const int p = opaque ? 0 : cmd.Pattern;
-    const SDL_Rect src{(p % cols) * img.PatternWidth, (p / cols) * img.PatternHeight, img.PatternWidth,
-                       img.PatternHeight};
+    const SDL_Rect src{(p % cols) * img.PatternWidth * k, (p / cols) * img.PatternHeight * k,
+                       img.PatternWidth * k, img.PatternHeight * k};
     if (!opaque && Uniform(cmd.Colors)) {
         if (const SDL_Rect* v = Textures.VisiblePart(img, p)) {
             // Blending a clear pixel changes nothing: draw only the visible part.
             if (v->w == 0) return;
             const SDL_Rect part{src.x + v->x, src.y + v->y, v->w, v->h};
-            const int dy = cmd.Flipped ? img.PatternHeight - v->y - v->h : v->y;
-            DrawQuad(tex, part, cmd.X + static_cast<float>(v->x), cmd.Y + static_cast<float>(dy),
-                     static_cast<float>(v->w), static_cast<float>(v->h), cmd.Colors, cmd.Flipped,
-                     SDL_BLENDMODE_BLEND);
+            const int dy = cmd.Flipped ? src.h - v->y - v->h : v->y;
+            DrawQuad(tex, part, cmd.X + static_cast<float>(v->x) * unit, cmd.Y + static_cast<float>(dy) * unit,
+                     static_cast<float>(v->w) * unit, static_cast<float>(v->h) * unit, cmd.Colors,
+                     cmd.Flipped, SDL_BLENDMODE_BLEND);
             return;
         }
     }
@@ -118,14 +121,20 @@ void Rasterizer::DrawText(const DrawList& list, const DrawCmd& cmd) {
     if (!font) return;
     SDL_Texture* tex = Textures.Of(*font);
     if (!tex) return;
+    // The pen moves by the font's own advances, so text lays out alike at every scale;
+    // at 2x each glyph's picture comes from the font baked at twice the size.
+    const BitmapFont* twice = Textures.HiResOf(*font);
+    const float unit = twice ? 0.5f : 1.0f;
     const Color top = cmd.Colors.c[0], bottom = cmd.Colors.c[1];
     const float lh = font->LineHeight > 0 ? font->LineHeight : 1;
     float pen = cmd.X;
     for (unsigned char ch : list.TextOf(cmd)) {
-        const Glyph& g = font->Glyphs[ch];
-        if (!g.Present) continue;
-        if (g.W > 0 && g.H > 0) {
+        const Glyph& layout = font->Glyphs[ch];
+        if (!layout.Present) continue;
+        const Glyph& g = twice ? twice->Glyphs[ch] : layout;
+        if (g.Present && g.W > 0 && g.H > 0) {
             const SDL_Rect src{g.AtlasX, g.AtlasY, g.W, g.H};
+            const float offY = g.OffY * unit, h = g.H * unit;
             Color4 c = Color4All(top);
             if (top != bottom) {
                 // Shade across the whole cell, so every glyph of a line matches.
@@ -137,11 +146,11 @@ void Rasterizer::DrawText(const DrawList& list, const DrawCmd& cmd) {
                     return RGBA(ch2(ColorR(top), ColorR(bottom)), ch2(ColorG(top), ColorG(bottom)),
                                 ch2(ColorB(top), ColorB(bottom)), ch2(ColorA(top), ColorA(bottom)));
                 };
-                const Color a = mix(g.OffY / lh), b = mix((g.OffY + g.H) / lh);
+                const Color a = mix(offY / lh), b = mix((offY + h) / lh);
                 c = Color4{{a, a, b, b}};
             }
-            DrawQuad(tex, src, pen + g.OffX, cmd.Y + g.OffY, g.W, g.H, c, false, SDL_BLENDMODE_BLEND);
+            DrawQuad(tex, src, pen + g.OffX * unit, cmd.Y + offY, g.W * unit, h, c, false, SDL_BLENDMODE_BLEND);
         }
-        pen += g.Advance + cmd.X2;
+        pen += layout.Advance + cmd.X2;
     }
 }

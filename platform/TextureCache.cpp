@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/Font.h"
+#include "platform/HiRes.h"
 #include "platform/ImageList.h"
 
 void TextureCache::Drop() {
@@ -14,11 +15,27 @@ void TextureCache::Drop() {
 }
 
 SDL_Texture* TextureCache::Of(const PatternImage& image) {
-    return TextureOf(Images, image.Index, image.Encoded, &image);
+    if (Scale > 1 && Hi) {
+        const HiResSet::Picture* twice = Hi->PictureOf(image.Key);
+        if (twice && twice->Encoded && twice->PatternWidth == 2 * image.PatternWidth &&
+            twice->PatternHeight == 2 * image.PatternHeight)
+            return TextureOf(Images, image.Index, *twice->Encoded, &image, 2);
+    }
+    return TextureOf(Images, image.Index, image.Encoded, &image, 1);
 }
 
 SDL_Texture* TextureCache::Of(const BitmapFont& font) {
-    return TextureOf(Fonts, font.Index, font.AtlasEncoded, nullptr);
+    if (const BitmapFont* twice = HiResOf(font)) return TextureOf(Fonts, font.Index, twice->AtlasEncoded, nullptr, 2);
+    return TextureOf(Fonts, font.Index, font.AtlasEncoded, nullptr, 1);
+}
+
+int TextureCache::PixelsPerPoint(const PatternImage& image) const {
+    const auto i = static_cast<size_t>(image.Index);
+    return image.Index >= 0 && i < Images.size() ? Images[i].Scale : 1;
+}
+
+const BitmapFont* TextureCache::HiResOf(const BitmapFont& font) const {
+    return Scale > 1 && Hi ? Hi->FontOf(font.Key) : nullptr;
 }
 
 const SDL_Rect* TextureCache::VisiblePart(const PatternImage& image, int pattern) const {
@@ -29,13 +46,14 @@ const SDL_Rect* TextureCache::VisiblePart(const PatternImage& image, int pattern
 }
 
 SDL_Texture* TextureCache::TextureOf(std::vector<Slot>& slots, int index, const std::string& encoded,
-                                     const PatternImage* patterns) {
+                                     const PatternImage* patterns, int scale) {
     if (index < 0 || !Ren) return nullptr;
     const auto i = static_cast<size_t>(index);
     if (slots.size() <= i) slots.resize(i + 1);
     Slot& slot = slots[i];
     if (slot.Tex || slot.Failed) return slot.Tex;
     slot.Failed = true;
+    slot.Scale = scale;
     if (encoded.empty()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
     if (!rw) return nullptr;
@@ -53,8 +71,8 @@ void TextureCache::FindVisible(const PatternImage& img, SDL_Surface* s, Slot& sl
     if (!s->format->Amask) return;  // no alpha channel: every pixel shows
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return;
-    const int pw = img.PatternWidth, ph = img.PatternHeight;
-    const int cols = pw > 0 && img.Width / pw > 0 ? img.Width / pw : 1;
+    const int pw = img.PatternWidth * slot.Scale, ph = img.PatternHeight * slot.Scale;
+    const int cols = pw > 0 && img.Width * slot.Scale / pw > 0 ? img.Width * slot.Scale / pw : 1;
     slot.Visible.assign(static_cast<size_t>(img.PatternCount > 0 ? img.PatternCount : 0),
                         SDL_Rect{0, 0, pw, ph});
     for (int p = 0; p < img.PatternCount; ++p) {

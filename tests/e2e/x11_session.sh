@@ -1,6 +1,6 @@
 # Helpers for the end-to-end scripts: a private X server, the game in a scratch copy of
 # the run folder, pointer and keys through xdotool, screenshots. Source it; it is no test.
-#   e2e_start RUN_DIR   copy the run folder, start Xvfb, openbox and the game
+#   e2e_start RUN_DIR [ARG...]   copy the run folder, start Xvfb, openbox and the game
 #   e2e_session         Xvfb and openbox only;  e2e_launch DIR CMD...  the game from DIR
 #   e2e_wait_exit SECS  wait for the game to end; its exit status in $E2E_STATUS
 #   e2e_click X Y       left click at a client point of the game window
@@ -54,15 +54,17 @@ e2e_wait_for() {
 
 e2e_start() {
     local run_dir=$1
+    shift
     [ -x "$run_dir/sudoku" ] && [ -f "$run_dir/data.asdb" ] || e2e_fail "no built game in $run_dir"
     e2e_session
     mkdir -p "$E2E_WORK/game/Saves"
     cp "$run_dir/sudoku" "$run_dir/data.asdb" "$E2E_WORK/game/"
     [ -d "$run_dir/sound" ] && cp -r "$run_dir/sound" "$E2E_WORK/game/"
-    e2e_launch "$E2E_WORK/game" ./sudoku
+    e2e_launch "$E2E_WORK/game" ./sudoku "$@"
 }
 
-# A scratch folder, the xdg-open stub, Xvfb and openbox; no game yet.
+# A scratch folder, the xdg-open stub, Xvfb (screen $E2E_SCREEN, 1024x768x24 unless
+# set) and openbox; no game yet.
 e2e_session() {
     local fd_file
     for tool in Xvfb xdotool xprop openbox import convert; do
@@ -80,7 +82,7 @@ STUB
 
     # Xvfb picks a free display and writes its number to the pipe.
     fd_file="$E2E_WORK/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>"$E2E_WORK/xvfb.log" &
     E2E_PIDS+=($!)
     e2e_wait_for "the X server" test -s "$fd_file"
     export DISPLAY=":$(head -n1 "$fd_file")"

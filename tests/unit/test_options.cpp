@@ -63,7 +63,7 @@ TEST(Options, Table) {
 TEST(Options, HelpNamesEveryOptionAndTheSavesFolder) {
     const std::string help = UsageText("orvane-sudoku");
     EXPECT_EQ(help.rfind("Usage: orvane-sudoku [OPTION]...\n", 0), 0u);
-    for (const char* option : {"--windowed", "--fullscreen", "--help", "--version"})
+    for (const char* option : {"--windowed", "--fullscreen", "--scale N", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("$XDG_DATA_HOME/" GAME_ID "/Saves"), std::string::npos);
 }

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The game at twice the size: a 1600x1200 window whose clicks, at window points twice
+# the game's, land on the same buttons and cells; then full screen at that scale. The
+# desktop's GDK_SCALE=2, or an Xft.dpi of 192, picks the scale without the option.
+set -euo pipefail
+RUN_DIR=$(realpath "${1:-build/run}")
+export E2E_SCREEN=1920x1440x24
+. "$(dirname "$0")/x11_session.sh"
+
+NEW_GAME=(217 43)
+SAVE=(417 43)
+EASY=(287 118)
+EDIT_BOX=(330 365)
+PAD_OFFSET_X=(-45 -45 -8 28 65 65 65 28 -8 -45)  # pad buttons (35x35) from the cell's corner
+PAD_OFFSET_Y=(9 -30 -30 -30 -30 9 48 48 48 48)
+
+# Clicks the game point (X, Y) at its place in a window drawn at scale 2.
+click2() { e2e_click $(($1 * 2)) $(($2 * 2)); }
+save_as() {
+    click2 "${SAVE[@]}"
+    click2 "${EDIT_BOX[@]}"
+    e2e_type "$1"
+    e2e_key Return
+    e2e_wait_for "Saves/$1.sud" test -f "$SAVES/$1.sud"
+}
+
+e2e_start "$RUN_DIR" --scale 2
+SAVES="$E2E_WORK/game/Saves"
+eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+[ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "the window is ${WIDTH}x$HEIGHT at scale 2"
+
+sleep 0.5
+e2e_key Escape
+sleep 0.5
+click2 "${NEW_GAME[@]}"
+click2 "${EASY[@]}"
+save_as before
+
+# The first empty cell (row by row) gets a 5 through the pad, clicked at scale 2.
+read -r col row < <(sed -n 1,9p "$SAVES/before.sud" | tr -d '\r' |
+    awk '{ for (c = 1; c <= 9; c++) if ($c == 0) { print c - 1, NR - 1; exit } }')
+[ -n "$col" ] || e2e_fail "no empty cell in the saved game"
+cx=$((170 + 50 * col))
+cy=$((75 + 50 * row))
+click2 $((cx + 25)) $((cy + 25))
+click2 $((cx + PAD_OFFSET_X[5] + 17)) $((cy + PAD_OFFSET_Y[5] + 17))
+e2e_shot scale2
+save_as after
+got=$(sed -n "$((row + 1))p" "$SAVES/after.sud" | tr -d '\r' | awk -v c=$((col + 1)) '{ print $c }')
+[ "$got" = 5 ] || e2e_fail "cell ($col, $row) holds '$got' after a 5 was clicked at scale 2"
+
+# Full screen at scale 2: the frame fills the 1920x1440 screen, 2.4 screen pixels per
+# game pixel, and clicks still land.
+xdotool keydown alt key Return keyup alt
+sleep 1
+e2e_wait_for "full screen" sh -c "xdotool getwindowgeometry '$E2E_WIN' | grep -q 'Geometry: 1920x1440'"
+e2e_shot fullscreen2
+e2e_click $((SAVE[0] * 12 / 5)) $((SAVE[1] * 12 / 5))
+e2e_click $((EDIT_BOX[0] * 12 / 5)) $((EDIT_BOX[1] * 12 / 5))
+e2e_type "full"
+e2e_key Return
+e2e_wait_for "Saves/full.sud" test -f "$SAVES/full.sud"
+
+e2e_key Escape
+e2e_key Escape
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || e2e_fail "the game ended with status $E2E_STATUS"
+
+# The desktop's scale, without the option: GDK_SCALE, then the X resource Xft.dpi.
+GDK_SCALE=2 e2e_launch "$E2E_WORK/game" ./sudoku
+eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+[ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "GDK_SCALE=2 gave a ${WIDTH}x$HEIGHT window"
+kill -TERM "$E2E_GAME_PID"
+e2e_wait_exit 10
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
+e2e_launch "$E2E_WORK/game" ./sudoku
+eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+[ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "Xft.dpi 192 gave a ${WIDTH}x$HEIGHT window"
+
+e2e_pass
