@@ -135,8 +135,6 @@ int main(int argc, char** argv) {
     game.NumberPadOpen = false;
     game.ApplyTheme(5);
     s.Shot("theme-blue", 700, 330);
-    game.ApplyTheme(1);
-    s.Shot("theme-peach", 700, 330);
     game.ApplyTheme(0);
 
     game.PausedGame(nullptr);
