@@ -11,6 +11,7 @@
 namespace {
 // Pad ring around a cell's corner, by button index (0 is the blank button on the left).
 constexpr Color kMarksOn = RGBA(0, 70, 200, 255);
+constexpr Color kPadMarked = RGBA(120, 210, 255, 255);
 constexpr int kPadOffset[10][2] = {
     {-45, 9}, {-45, -30}, {-8, -30}, {28, -30}, {65, -30},
     {65, 9},  {65, 48},   {28, 48},  {-8, 48},  {-45, 48},
@@ -232,6 +233,9 @@ bool TGame::PollNumberPad(bool taken) {
     // Until the press that opened the pad is released, the pad's buttons see the pointer
     // nowhere: the pad shows, and covers what lies under it, but that press arms nothing.
     if (!LeftButtonDown) PadOpeningPress = false;
+    // In mark mode the digits already noted in the cell read in another colour.
+    const TMarks marks = MarkMode ? Board[SelectedCol][SelectedRow]->Marks : 0;
+    for (int d = 1; d <= 9; ++d) NumberButtons[d]->NormalColor = (marks & MarkBit(d)) ? kPadMarked : kWhite;
     int top = -1;  // later buttons are drawn over earlier ones
     if (!taken)
         for (int i = 0; i < 10; ++i)
@@ -247,5 +251,6 @@ void TGame::DrawNumberPad() {
     if (!NumberPadOpen) return;
     const TCell& sel = *Board[SelectedCol][SelectedRow];
     ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 49, 49, HighlightColor, kClear);
+    DrawMarks(sel);  // the marks being set stay readable under the highlight
     for (auto& b : NumberButtons) b->Draw(ACanvas);
 }

@@ -233,6 +233,10 @@ TEST_F(GameKeys, PencilMarksByKeyShiftPadAndSwitch) {
     ClickOn(*G->NumberButtons[9]);
     EXPECT_TRUE(G->NumberPadOpen);
     EXPECT_EQ(Cell(e, f).Marks, MarkBit(2) | MarkBit(9));
+    // The pad tells noted digits from the others.
+    MoveTo(20, 300);
+    EXPECT_NE(G->NumberButtons[2]->CaptionColor, G->NumberButtons[3]->CaptionColor);
+    EXPECT_EQ(G->NumberButtons[2]->CaptionColor, G->NumberButtons[9]->CaptionColor);
     ClickOn(*G->NumberButtons[0]);
     EXPECT_EQ(Cell(e, f).Marks, 0);
     Key(13);  // closes the pad
