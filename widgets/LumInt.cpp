@@ -14,8 +14,25 @@ bool Inside(const TLumRect& r, int x, int y) {
     return r.Left <= x && x <= r.Right && r.Top <= y && y <= r.Bottom;
 }
 
-int TextWidth(const BitmapFont* font, const std::string& text) {
+int TextWidth(const BitmapFont* font, std::string_view text) {
     return font ? static_cast<int>(font->TextExtent(text).W) : 0;
+}
+
+// Most leading characters of text, at most maxLen, that with suffix after them measure
+// no wider than room. Widths grow with every character, so a binary search finds it.
+size_t LongestFit(const BitmapFont* font, std::string_view text, size_t maxLen, double room,
+                  std::string_view suffix = {}) {
+    size_t lo = 0, hi = std::min(text.size(), maxLen);
+    std::string probe;
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo + 1) / 2;
+        probe.assign(text.substr(0, mid)).append(suffix);
+        if (TextWidth(font, probe) <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
 }
 
 }  // namespace
@@ -193,11 +210,25 @@ void TLumEditBox::CenterCaret() {
     Caret.Y = Background.Y + Background.HalfHeight - Caret.HalfHeight;
 }
 
-// The caret stands after the characters shown, so a text longer than the limit does
+size_t TLumEditBox::ShownLength() const {
+    const size_t n = std::min(Text.size(), static_cast<size_t>(std::max(CharLimit, 0)));
+    if (!Font || Background.Width <= 0) return n;
+    // The caret, drawn after the text, must end inside the frame too.
+    const double room = Background.X + Background.Width - OffsetX - TextX - Caret.HalfWidth -
+                        Caret.Width;
+    return LongestFit(Font, Text, n, room);
+}
+
+// The caret stands after the characters shown, so a text longer than the box does
 // not push it past the visible end.
 void TLumEditBox::PlaceCaret() {
-    const std::string shown = Text.substr(0, static_cast<size_t>(std::max(CharLimit, 0)));
-    Caret.X = TextX + TextWidth(Font, shown) + Caret.HalfWidth;
+    Caret.X = TextX + TextWidth(Font, std::string_view(Text).substr(0, ShownLength())) +
+              Caret.HalfWidth;
+}
+
+void TLumEditBox::Focus() {
+    Focused = true;
+    Background.Pattern = 1;
 }
 
 void TLumEditBox::SetOffset(int dx, int dy) {
@@ -256,15 +287,17 @@ void TLumEditBox::Update(int mouseX, int mouseY) {
         DeleteLast();
     else if (c == 13)
         Submit();
-    else if (static_cast<int>(Text.size()) < CharLimit)
+    else if (static_cast<int>(Text.size()) < CharLimit && ShownLength() == Text.size()) {
+        // A character that would not be seen in full is not taken.
         AppendChar(c);
+        if (ShownLength() < Text.size()) DeleteLast();
+    }
 }
 
 void TLumEditBox::Draw(Canvas& canvas) {
     Background.Draw(canvas);
-    if (Font && CharLimit > 0 && !Text.empty())
-        Font->TextOut(std::string_view(Text).substr(0, static_cast<size_t>(CharLimit)), TextX,
-                      TextY, Color);
+    const size_t shown = ShownLength();
+    if (Font && shown > 0) Font->TextOut(std::string_view(Text).substr(0, shown), TextX, TextY, Color);
     if (!Focused) return;
     if (++BlinkCount >= BlinkPeriod) {
         CaretOn = !CaretOn;
@@ -288,9 +321,23 @@ void TLumScroll::SetPosition(int x, int y) {
     DownArrow.SetPosition(x, y + Length - UpArrow.Height);
 }
 
+void TLumScroll::UpdateArrow(TLumButton& arrow, int& held, int mouseX, int mouseY) {
+    // A hold that has repeated already ends without one more step on its release.
+    if (held >= RepeatDelay && !LumInput.LeftButtonDown) arrow.Armed = false;
+    arrow.Update(mouseX, mouseY);
+    if (!(arrow.Armed && arrow.MouseOver && LumInput.LeftButtonDown)) {
+        held = 0;
+        return;
+    }
+    ++held;
+    if (held >= RepeatDelay && (held - RepeatDelay) % std::max(RepeatPeriod, 1) == 0 &&
+        arrow.OnClick)
+        arrow.OnClick(&arrow);
+}
+
 void TLumScroll::Update(int mouseX, int mouseY) {
-    UpArrow.Update(mouseX, mouseY);
-    DownArrow.Update(mouseX, mouseY);
+    UpdateArrow(UpArrow, UpHeld, mouseX, mouseY);
+    UpdateArrow(DownArrow, DownHeld, mouseX, mouseY);
 }
 
 void TLumScroll::Draw(Canvas& canvas) {
@@ -305,6 +352,7 @@ TLumListBox::TLumListBox(const std::string& imageKey, int x, int y, int shownCha
     : Background(imageKey, x, y, images),
       Font(font),
       Items(1),
+      Captions(1),
       ShownChars(shownChars),
       RowHeight(std::max(rowHeight, 1)),
       Scroll(x + Background.Width, y, Background.Height, images) {
@@ -335,8 +383,12 @@ void TLumListBox::SetColors(Color selected, Color hover) {
     HoverColor = hover;
 }
 
-void TLumListBox::AddItem(const std::string& text) {
+void TLumListBox::AddItem(const std::string& text) { AddItem(text, std::string()); }
+
+void TLumListBox::AddItem(const std::string& text, const std::string& caption) {
     Items.push_back(text);
+    Captions.resize(Items.size() - 1);
+    Captions.push_back(caption);
     ++Count;
 }
 
@@ -345,6 +397,7 @@ void TLumListBox::DeleteItem(int index) {
     const int last = static_cast<int>(Items.size()) - 1;
     index = std::min(index, last);
     Items.erase(Items.begin() + index);
+    if (index < static_cast<int>(Captions.size())) Captions.erase(Captions.begin() + index);
     --Count;
     // The selection stays on its item; a deleted item is no longer selected.
     if (SelectedIndex == index)
@@ -355,6 +408,7 @@ void TLumListBox::DeleteItem(int index) {
 
 void TLumListBox::Clear() {
     Items.clear();
+    Captions.clear();
     Count = 0;
     SelectedIndex = -1;
 }
@@ -384,6 +438,33 @@ int TLumListBox::LastShown() const {
 
 bool TLumListBox::RowShowsItem(int row) const { return row >= 0 && TopIndex + row <= LastShown(); }
 
+// Rows are hit where they are drawn: from the text origin down, not from the picture's top.
+int TLumListBox::RowAt(int mouseY) const {
+    const double dy = mouseY - static_cast<double>(RoundInt(TextY));
+    return dy < 0 ? -1 : static_cast<int>(dy / RowHeight);
+}
+
+bool TLumListBox::Wheel(int steps, int mouseX, int mouseY) {
+    const auto over = [&](const TLumRect& r) { return Inside(r, mouseX, mouseY); };
+    if (steps == 0 || !(over(Background.Bounds) || over(Scroll.UpArrow.Bounds) ||
+                        over(Scroll.DownArrow.Bounds)))
+        return false;
+    for (int i = 0; i < steps; ++i) ScrollUp();
+    for (int i = 0; i > steps; --i) ScrollDown();
+    return true;
+}
+
+std::string TLumListBox::RowText(int index) const {
+    if (index < 0 || index >= static_cast<int>(Items.size())) return {};
+    const size_t i = static_cast<size_t>(index);
+    const std::string& text = i < Captions.size() && !Captions[i].empty() ? Captions[i] : Items[i];
+    const size_t limit = static_cast<size_t>(std::max(ShownChars, 0));
+    const int room = Background.Width > 0 ? Background.Width - 2 * OffsetX : 0;
+    if (!Font || room <= 0) return text.size() <= limit ? text : text.substr(0, limit) + "...";
+    if (text.size() <= limit && TextWidth(Font, text) <= room) return text;
+    return text.substr(0, LongestFit(Font, text, limit, room, "...")) + "...";
+}
+
 void TLumListBox::Update(int mouseX, int mouseY) {
     Clicked = false;
     if (!Inside(Background.Bounds, mouseX, mouseY)) {
@@ -392,8 +473,7 @@ void TLumListBox::Update(int mouseX, int mouseY) {
         RowFill = kClear;
     } else {
         MouseOver = true;
-        // Rows count from the picture's top, not from the text origin.
-        HoverRow = static_cast<int>((mouseY - Background.Y) / RowHeight);
+        HoverRow = RowAt(mouseY);
         if (!RowShowsItem(HoverRow)) {
             RowFill = kClear;
         } else {
@@ -426,14 +506,8 @@ void TLumListBox::Draw(Canvas& canvas) {
     if (Font) {
         const int px = RoundInt(TextX);
         const int py = RoundInt(TextY);
-        const size_t shown = static_cast<size_t>(std::max(ShownChars, 0));
-        std::string line;
-        for (int i = TopIndex; i <= LastShown(); ++i) {
-            const std::string& item = Items[static_cast<size_t>(i)];
-            line.assign(item, 0, shown);
-            if (item.size() > shown) line += "...";
-            Font->TextOut(line, px, py + (i - TopIndex) * RowHeight, ItemColor);
-        }
+        for (int i = TopIndex; i <= LastShown(); ++i)
+            Font->TextOut(RowText(i), px, py + (i - TopIndex) * RowHeight, ItemColor);
     }
     Scroll.Draw(canvas);
 }

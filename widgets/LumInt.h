@@ -95,6 +95,11 @@ public:
     void Submit();
     void Update(int mouseX, int mouseY);
     void Draw(Canvas& canvas);
+    // Characters of Text shown: at most CharLimit, and no more than fit before the
+    // frame's right inset with the caret after them.
+    size_t ShownLength() const;
+    // Takes the keyboard without a click, as when its panel opens.
+    void Focus();
 
     TLumSprite Background;
     bool CaretOn = false;
@@ -118,6 +123,7 @@ private:
 };
 
 // The two arrows beside a list box; the lower one is the upper picture flipped.
+// An arrow held down repeats its click after a pause, one per RepeatPeriod updates.
 class TLumScroll {
 public:
     TLumScroll(int x, int y, int length, const ImageList& images);
@@ -128,6 +134,13 @@ public:
     TLumButton UpArrow;
     TLumButton DownArrow;
     int Length = 0;
+    int RepeatDelay = 30;   // updates (half a second) before the first repeat
+    int RepeatPeriod = 5;   // updates between repeats
+    int UpHeld = 0;         // updates the arrow has been held down
+    int DownHeld = 0;
+
+private:
+    void UpdateArrow(TLumButton& arrow, int& held, int mouseX, int mouseY);
 };
 
 // Rows of strings on a picture; hover and selection bands; one-item scrolling.
@@ -145,14 +158,22 @@ public:
     void SetPosition(int x, int y);
     void SetColors(Color selected, Color hover);
     void AddItem(const std::string& text);
+    // An item drawn as caption instead of its own text (a name that would look blank).
+    void AddItem(const std::string& text, const std::string& caption);
     void DeleteItem(int index);
     void Clear();
     // The selected item; empty when nothing is selected.
     std::string GetSelected() const;
     void ScrollUp();
     void ScrollDown();
+    // Wheel steps (positive: up) scroll the list while the point is over it or its
+    // arrows; true when they did.
+    bool Wheel(int steps, int mouseX, int mouseY);
     void Update(int mouseX, int mouseY);
     void Draw(Canvas& canvas);
+    // The text drawn for an item: cut to ShownChars and to the inner width, ending
+    // in "..." when cut.
+    std::string RowText(int index) const;
 
     // Screen row of the selected item, -1 when nothing is selected. May lie outside
     // the view (negative or past the last row) when the item is scrolled away.
@@ -167,6 +188,7 @@ public:
     Color SelectColor = kClear;
     Color HoverColor = kClear;
     std::vector<std::string> Items;
+    std::vector<std::string> Captions;  // beside Items; empty: the item's own text
     int TopIndex = 0;
     int BottomIndex = 0;
     int HoverRow = 0;
@@ -185,6 +207,8 @@ public:
 private:
     int LastShown() const;
     bool RowShowsItem(int row) const;
+    // Row drawn at a screen point's height; -1 above the first row.
+    int RowAt(int mouseY) const;
     void DrawBand(Canvas& canvas, int row, Color color) const;
 };
 

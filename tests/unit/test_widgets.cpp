@@ -307,6 +307,25 @@ TEST_F(EditBox, TypingRespectsTheLimitAndBackspace) {
     EXPECT_FALSE(LumInput.CharPending);
 }
 
+TEST_F(EditBox, TextStopsAtTheFramesRightEdge) {
+    // 200 wide at x 100, text from 105, inset 5 on the right, a 4-pixel caret 2 after
+    // the text: 184 pixels, 18 characters of this font.
+    box->CharLimit = 38;
+    Focus();
+    for (int i = 0; i < 25; ++i) Type(*box, 'w');
+    EXPECT_EQ(box->Text, std::string(18, 'w'));
+    EXPECT_LE(box->Caret.X + box->Caret.Width, box->Background.X + box->Background.Width - 5);
+    Type(*box, 8);
+    Type(*box, 'x');
+    EXPECT_EQ(box->Text, std::string(17, 'w') + "x");
+
+    box->SetText(std::string(30, 'n'));  // a longer name from the list is kept whole
+    EXPECT_EQ(box->Text.size(), 30u);
+    box->Draw(canvas);
+    EXPECT_EQ(TextsWritten(), (std::vector<Written>{{std::string(18, 'n'), 105, 208}}));
+    EXPECT_DOUBLE_EQ(box->Caret.X, 105 + 180 + 2);
+}
+
 TEST_F(EditBox, CaretStandsAfterTheShownText) {
     // Caret 4x20 on a 30-high frame: top at 200 + 15 - 10.
     EXPECT_DOUBLE_EQ(box->Caret.Y, 205);
@@ -503,12 +522,28 @@ TEST_F(ListBox, RowsPastTheLastItemNeitherHighlightNorClick) {
     EXPECT_TRUE(selections.empty());
 }
 
-TEST_F(ListBox, RowsCountFromThePicturesTop) {
+TEST_F(ListBox, RowsAreHitWhereTheyAreDrawn) {
     Fill(3);
-    box->SetOffset(5, 5);
+    box->SetOffset(5, 5);  // rows drawn from y 5: row 0 covers 5..24, row 1 25..44
     EXPECT_EQ(box->BottomIndex, 6);
-    Click(*box, 10, 2);  // above the text origin: still row 0
-    EXPECT_EQ(selections, std::vector<std::string>{"item0"});
+    const struct {
+        int Y;
+        const char* Selected;  // empty: no row there
+    } cases[] = {{2, ""}, {4, ""}, {5, "item0"}, {24, "item0"}, {25, "item1"}, {44, "item1"}, {45, "item2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Y);
+        selections.clear();
+        Click(*box, 10, c.Y);
+        EXPECT_EQ(selections, c.Selected[0] ? std::vector<std::string>{c.Selected} : std::vector<std::string>{});
+        Redraw();
+        // The hover band lies under the pointer.
+        for (const DrawCmd* band : Of(DrawKind::Rect))
+            if (band->Colors.c[0] == kRowHover || band->Colors.c[0] == kSelect) {
+                EXPECT_LE(band->Y, c.Y);
+                EXPECT_GT(band->Y + band->Y2, c.Y);
+            }
+    }
+    Click(*box, 10, 5);
     Redraw();
     // Bands start 2 pixels left of the text and are the inner width wide.
     const DrawCmd* band = Of(DrawKind::Rect).back();
@@ -517,6 +552,69 @@ TEST_F(ListBox, RowsCountFromThePicturesTop) {
     EXPECT_EQ(band->X2, 190);
     EXPECT_EQ(band->Y2, 20);
     EXPECT_EQ(band->Colors.c[1], kSelect);
+}
+
+TEST_F(ListBox, RowsEndInDotsByCountAndByWidth) {
+    // 200 wide with insets of 5: 190 pixels, 19 characters of this font.
+    box->SetOffset(5, 5);
+    box->ShownChars = 50;
+    const struct {
+        std::string Item, Caption, Shown;
+    } cases[] = {
+        {std::string(19, 'a'), "", std::string(19, 'a')},
+        {std::string(20, 'b'), "", std::string(16, 'b') + "..."},
+        {std::string(200, 'c'), "", std::string(16, 'c') + "..."},
+        {"", "(no name)", "(no name)"},
+    };
+    box->Clear();
+    for (const auto& c : cases) box->AddItem(c.Item, c.Caption);
+    Redraw();
+    const std::vector<Written> texts = TextsWritten();
+    ASSERT_EQ(texts.size(), std::size(cases));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].Text, cases[i].Shown);
+        EXPECT_LE(font.TextExtent(texts[i].Text).W, 190);
+    }
+    // A caption is only what is drawn: choosing the row gives the item itself.
+    Click(*box, 10, 70);
+    EXPECT_EQ(selections, std::vector<std::string>{""});
+    box->ShownChars = 5;  // the count still cuts first
+    EXPECT_EQ(box->RowText(0), "aaaaa...");
+}
+
+TEST_F(ListBox, WheelScrollsOverTheBoxAndItsArrowsOnly) {
+    Fill(20);
+    const struct {
+        int Steps, X, Y;
+        bool Taken;
+        int Top;
+    } cases[] = {
+        {-3, 10, 10, true, 3}, {1, 208, 8, true, 2}, {-1, 208, 150, true, 3},
+        {-1, 500, 500, false, 3}, {-30, 100, 100, true, 12}, {40, 100, 100, true, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(box->Wheel(c.Steps, c.X, c.Y), c.Taken);
+        EXPECT_EQ(box->TopIndex, c.Top);
+    }
+}
+
+TEST_F(ListBox, HeldArrowRepeatsAndItsReleaseAddsNoStep) {
+    Fill(20);
+    const int delay = box->Scroll.RepeatDelay, period = box->Scroll.RepeatPeriod;
+    for (int held = 1; held <= delay + 2 * period; ++held) {
+        Step(*box, 208, 150, true);
+        const int expected = held < delay ? 0 : 1 + (held - delay) / period;
+        ASSERT_EQ(box->TopIndex, expected) << held;
+    }
+    Step(*box, 208, 150, false);
+    EXPECT_EQ(box->TopIndex, 3);
+    Click(*box, 208, 150);  // a plain click still steps once
+    EXPECT_EQ(box->TopIndex, 4);
+    // Held, dragged off the arrow: the repeat stops.
+    for (int i = 0; i < delay - 1; ++i) Step(*box, 208, 150, true);
+    for (int i = 0; i < 2 * delay; ++i) Step(*box, 300, 150, true);
+    Step(*box, 300, 150, false);
+    EXPECT_EQ(box->TopIndex, 4);
 }
 
 TEST_F(ListBox, DeleteAndGetSelectedStayInsideItems) {
