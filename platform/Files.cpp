@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -85,6 +88,34 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
         close(dfd);
     }
     return true;
+}
+
+namespace {
+// The process id of a temporary's name, 0 when the name is not one of ours for ending.
+pid_t TemporaryOwner(const std::string& name, const std::string& ending) {
+    const std::string mark = ending + ".tmp-";
+    const size_t at = name.rfind(mark);
+    if (at == std::string::npos) return 0;
+    const char* first = name.data() + at + mark.size();
+    const char* last = name.data() + name.size();
+    if (first == last || *first == '0') return 0;
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(first, last, pid);
+    if (ec != std::errc() || end != last || pid <= 0 || pid != static_cast<pid_t>(pid)) return 0;
+    return static_cast<pid_t>(pid);
+}
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& ending) {
+    for (const std::string& name : FolderEntries(folder)) {
+        const pid_t pid = TemporaryOwner(name, ending);
+        if (pid == 0 || pid == getpid()) continue;
+        // A process that still runs (or that we may not signal) may be writing it now.
+        if (kill(pid, 0) == 0 || errno == EPERM) continue;
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+    }
 }
 
 std::string Latin1ToUtf8(const std::string& latin1) {

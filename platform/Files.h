@@ -17,6 +17,10 @@ bool ReadFile(const std::string& path, std::string& out, std::string* error,
 // On any failure the temporary file is removed, path is untouched, and error holds
 // the system's reason.
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error);
+// Removes the temporaries that WriteFileAtomic left in folder when its process died
+// before renaming them: regular files named "<name><ending>.tmp-<pid>" whose process
+// is gone. Those of this process and of any other live one are kept.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& ending);
 // Latin-1 <-> UTF-8 at the file-system boundary. ToLatin1 puts '?' for characters
 // without a Latin-1 form and sets *lossless to false.
 std::string Latin1ToUtf8(const std::string& latin1);

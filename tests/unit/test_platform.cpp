@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -348,6 +349,45 @@ TEST(Files, FileExistsIsForRegularFilesOnly) {
     EXPECT_FALSE(Files::FileExists(dir.Path + "/folder.sud"));
     EXPECT_FALSE(Files::FileExists(dir.Path + "/none.sud"));
     EXPECT_TRUE(Files::FolderEntries(dir.Path + "/missing").empty());
+}
+
+TEST(Files, StaleTemporariesOfAKilledSaveAreRemovedOnlyThose) {
+    TempDir dir;
+    // A process that has ended: its pid names a stale temporary.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(getpid());
+    const struct {
+        std::string Name;
+        bool Folder;
+        bool Removed;
+    } cases[] = {
+        {"game.sud.tmp-" + dead, false, true},
+        {"x y.sud.tmp-" + dead, false, true},
+        {"game.sud.tmp-" + self, false, false},  // this process may be saving it now
+        {"game.sud.tmp-1", false, false},        // a live process
+        {"game.sud", false, false},
+        {"game.sud.tmp-", false, false},
+        {"game.sud.tmp-0" + dead, false, false},
+        {"game.sud.tmp-" + dead + "x", false, false},
+        {"game.txt.tmp-" + dead, false, false},
+        {".sud.tmp-" + dead, false, true},
+        {"folder.sud.tmp-" + dead, true, false},
+        {"huge.sud.tmp-99999999999999999999", false, false},
+    };
+    for (const auto& c : cases) {
+        if (c.Folder)
+            mkdir((dir.Path + "/" + c.Name).c_str(), 0755);
+        else
+            std::ofstream(dir.Path + "/" + c.Name) << "x";
+    }
+    Files::RemoveStaleTemporaries(dir.Path, ".sud");
+    for (const auto& c : cases)
+        EXPECT_EQ(std::filesystem::exists(dir.Path + "/" + c.Name), !c.Removed) << c.Name;
+    Files::RemoveStaleTemporaries(dir.Path + "/missing", ".sud");  // nothing to do, no harm
 }
 
 TEST(Files, Latin1AndUtf8) {
