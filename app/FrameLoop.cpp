@@ -21,6 +21,7 @@ void TGame::ATimerTimer(int steps) {
 void TGame::ATimerProcess() {
     AKeyboard.Poll();
     CursorSprite->SetPosition(MouseX, MouseY);
+    if (ProcessMessage()) return;
 
     // A handler that changes the state does not stop this step's list.
     const std::uint8_t state = GameState;
@@ -115,10 +116,18 @@ void TGame::GameTimerTimer() {
             ++t.Hours;  // wraps from 255 to 0
         }
     }
+    ShowElapsedTime();
+}
+
+void TGame::ShowElapsedTime() {
+    const auto& t = ElapsedTime;
     char text[16];
     std::snprintf(text, sizeof text, "%u:%02u:%02u", static_cast<unsigned>(t.Hours),
                   static_cast<unsigned>(t.Minutes), static_cast<unsigned>(t.Seconds));
     ElapsedTimeText = text;
 }
 
-void TGame::ResetElapsedTime() { ElapsedTime = TElapsedTime{}; }
+void TGame::ResetElapsedTime() {
+    ElapsedTime = TElapsedTime{};
+    ShowElapsedTime();  // a new game shows 0:00:00 at once, not the last game's time
+}

@@ -17,6 +17,7 @@ constexpr const char* kRequiredImages[] = {
     "but.image",     "button1.image",   "close2.image",    "mini.image",     "tpz_com.image",
     "up.image",      "askmenu.image",   "sl_menu.image",   "helpmenu.image", "listbox.image",
     "editbox.image", "editbox_set.image", "helptb.image",  "fortext.image",  "mode.image",
+    "msgmenu.image",
 };
 constexpr int kRequiredFonts = 4;
 constexpr float kInterleave[kRequiredFonts] = {2.0f, 2.0f, 3.0f, 1.0f};
@@ -138,6 +139,7 @@ bool TGame::FormCreate() {
     CreateSideButtons();
     CreatePlayButtons();
     CreatePanels();
+    CreateMessagePanel();
 
     SayingTextBox = std::make_unique<TLumTextBox>("fortext.image", SayingText, 170, 220, AImages, AFonts[3]);
     SayingTextBox->Color = kWhite;

@@ -102,6 +102,7 @@ public:
     void ATimerProcess();            // one fixed 1/60 s step
     void GameTimerTimer();           // every second
     void ResetElapsedTime();
+    void ShowElapsedTime();          // ElapsedTimeText from ElapsedTime
     int SplashBrightness() const;
 
     // --- scene (Scene.cpp) ---
@@ -203,6 +204,18 @@ public:
     void LoadSave(TLumObject* sender);
     void SaveGameFile(const std::string& name);
     void LoadGameFile(const std::string& name);
+    // The save/load panel shown (again): the name box takes the keys typed from now on.
+    void ShowSaveLoadPanel();
+    // The mouse wheel scrolls the list of saved games under the pointer.
+    void MouseWheel(int steps) override;
+
+    // --- the in-game message dialog (Message.cpp) ---
+    void CreateMessagePanel();
+    // Shows text over the running screen until the player closes it.
+    void ShowMessage(const std::string& text);
+    void CloseMessage(TLumObject* sender);
+    // The process step while the message shows; false (nothing done) when it does not.
+    bool ProcessMessage();
 
     // --- texts (Texts.cpp) ---
     void ChooseSaying();
@@ -312,6 +325,9 @@ public:
     std::unique_ptr<TLumForm> DifficultyPanel, SaveLoadPanel, ConfirmPanel, HelpPanel;
     std::unique_ptr<TLumTextBox> SayingTextBox;
     std::unique_ptr<TLumButton> PublisherButton;
+    std::unique_ptr<TLumForm> MessagePanel;
+    std::string MessageText;        // the message shown last
+    bool MessagePressSeen = false;  // a press came while the message showed
 
     // Looked up once; drawn by the scene straight from the image list.
     PatternImage* WinLogoImage = nullptr;

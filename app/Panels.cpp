@@ -195,7 +195,7 @@ void TGame::NoClick(TLumObject*) {
     ClosePad();
     if (ConfirmKind == ConfirmOverwrite) {
         OverwriteConfirmed = false;
-        ShowPanel(SaveLoadPanel.get());
+        ShowSaveLoadPanel();
     } else {
         EnterPlaying();
         ShowPanel(nullptr);

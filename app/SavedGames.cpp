@@ -1,5 +1,6 @@
 // Saved games and the save/load panel.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,21 @@ namespace {
 // A saved game is under 400 bytes; anything far larger is not one.
 constexpr std::size_t kMaxSaveFileBytes = 64 * 1024;
 
+constexpr const char* kSaveEnding = ".sud";
+
 // The one place a game's name becomes a path; empty for a name no file can have.
 std::string SavePath(const std::string& name) {
     const std::string folder = Paths::SavesFolder();
     if (folder.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return {};
-    return folder + "/" + Files::Latin1ToUtf8(name) + ".sud";
+    return folder + "/" + Files::Latin1ToUtf8(name) + kSaveEnding;
+}
+
+// The saves folder as the player can find it, for messages.
+std::string FolderForMessage() {
+    const std::string folder = Paths::SavesFolder();
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(folder, ec);
+    return Files::Utf8ToLatin1(ec ? folder : full.lexically_normal().string());
 }
 
 // Latin-1 letters folded to lower case, for the list's order.
@@ -36,16 +47,53 @@ bool NameBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-// Every entry of the folder but "Thumbs.db", its name less its last four characters.
-std::vector<std::string> SavedGameRows() {
-    std::vector<std::string> rows;
-    for (const std::string& entry : Files::FolderEntries(Paths::SavesFolder())) {
-        if (entry == "." || entry == ".." || entry == "Thumbs.db") continue;
-        const std::string name = Files::Utf8ToLatin1(entry);
-        rows.push_back(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+// Characters that leave ink: not blanks, control codes or the soft hyphen.
+bool Inked(unsigned char c) { return (c > 0x20 && c < 0x7F) || (c > 0xA0 && c != 0xAD); }
+
+// What a row shows for a name that would draw as an empty row; empty for any other
+// name. Blanks become middle dots and control codes their ^-form or hex code, so two
+// such names never look alike.
+std::string BlankNameCaption(const std::string& name) {
+    if (std::any_of(name.begin(), name.end(), [](char c) { return Inked(static_cast<unsigned char>(c)); }))
+        return {};
+    if (name.empty()) return "(no name)";
+    std::string shown;
+    for (char ch : name) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == ' ') {
+            shown += '\xB7';
+        } else if (c < 0x20 || c == 0x7F) {
+            shown += '^';
+            shown += static_cast<char>(c ^ 0x40);
+        } else {
+            static const char hex[] = "0123456789ABCDEF";
+            shown += "<";
+            shown += hex[c >> 4];
+            shown += hex[c & 15];
+            shown += ">";
+        }
     }
-    std::sort(rows.begin(), rows.end(), NameBefore);
-    return rows;
+    return "(blank: " + shown + ")";
+}
+
+// The games the panel can load: regular files named <name>.sud whose name has a
+// Latin-1 form, sorted. Temporaries left by a save that was killed are removed first.
+std::vector<std::string> SavedGameNames() {
+    const std::string folder = Paths::SavesFolder();
+    Files::RemoveStaleTemporaries(folder, kSaveEnding);
+    const std::string ending = kSaveEnding;
+    std::vector<std::string> names;
+    for (const std::string& entry : Files::FolderEntries(folder)) {
+        if (entry.size() < ending.size() || entry.compare(entry.size() - ending.size(), ending.size(), ending) != 0)
+            continue;
+        bool lossless = false;
+        const std::string name = Files::Utf8ToLatin1(entry.substr(0, entry.size() - ending.size()), &lossless);
+        if (!lossless || SavePath(name) != folder + "/" + entry) continue;
+        if (!Files::FileExists(SavePath(name))) continue;  // a folder, a dangling link
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), NameBefore);
+    return names;
 }
 
 }  // namespace
@@ -65,13 +113,24 @@ void TGame::LoadClick(TLumObject*) { OpenSaveLoadAs("Load", "Load Sudoku:"); }
 void TGame::SaveClick(TLumObject*) { OpenSaveLoadAs("Save", "Save Sudoku:"); }
 
 void TGame::OpenSaveLoad() {
-    // The name box keeps its focus while the panel is hidden; a key typed meanwhile (an
-    // Enter above all, which would save or load at once) is not meant for it.
-    CharPending = false;
     TLumListBox& list = *SaveLoadPanel->ListBoxes[0];
     list.Clear();
-    for (const std::string& row : SavedGameRows()) list.AddItem(row);
+    for (const std::string& name : SavedGameNames()) list.AddItem(name, BlankNameCaption(name));
     OpenPanel(*SaveLoadPanel);
+    ShowSaveLoadPanel();
+}
+
+void TGame::ShowSaveLoadPanel() {
+    ShowPanel(SaveLoadPanel.get());
+    // A key typed while the panel was hidden (an Enter above all, which would save or
+    // load at once) is not meant for the name box; what is typed from now on is.
+    CharPending = false;
+    SaveLoadPanel->EditBoxes[0]->Focus();
+}
+
+void TGame::MouseWheel(int steps) {
+    if (SaveLoadPanel && SaveLoadPanel->Visible && !(MessagePanel && MessagePanel->Visible))
+        SaveLoadPanel->ListBoxes[0]->Wheel(steps, MouseX, MouseY);
 }
 
 void TGame::CloseSLmenu(TLumObject*) { ClosePanel(*SaveLoadPanel, true); }
@@ -95,6 +154,7 @@ void TGame::LoadSave(TLumObject*) {
 void TGame::SaveGameFile(const std::string& name) {
     const std::string path = SavePath(name);
     std::string error;
+    bool inFolder = false;  // the folder had its say in the failure
     if (!Paths::MakeSavesFolder(&error)) {
         error = Files::Utf8ToLatin1(error);  // the folder's name is shown in the game's own text
     } else if (path.empty()) {
@@ -121,13 +181,14 @@ void TGame::SaveGameFile(const std::string& name) {
         // Written beside the old file and renamed over it: a failed save keeps the old one.
         if (Files::WriteFileAtomic(path, FormatSavedGame(game), &error)) error.clear();
         else if (error.empty()) error = "write error";
+        inFolder = true;
     }
     OverwriteConfirmed = false;
 
     if (!error.empty()) {
-        GameShell->Message(AppTitle, "Could not save " + name + ": " + error);
+        ShowMessage("Could not save " + name + (inFolder ? " in " + FolderForMessage() : "") + ": " + error);
         // After a Yes the question goes away; the player is back at the panel to try another name.
-        if (ConfirmPanel->Visible) ShowPanel(SaveLoadPanel.get());
+        if (ConfirmPanel->Visible) ShowSaveLoadPanel();
         return;
     }
     EnterPlaying();
@@ -138,13 +199,17 @@ void TGame::SaveGameFile(const std::string& name) {
 
 void TGame::LoadGameFile(const std::string& name) {
     const std::string path = SavePath(name);
-    if (path.empty() || !Files::FileExists(path)) return;
+    if (path.empty() || !Files::FileExists(path)) {
+        ShowMessage(name.empty() ? std::string("Type the name of a saved game, or choose one from the list.")
+                                 : "There is no saved game named \"" + name + "\".");
+        return;
+    }
 
     // The whole file is checked before anything of the game changes.
     std::string data, error;
     TSavedGame game;
     if (!Files::ReadFile(path, data, &error, kMaxSaveFileBytes) || !ParseSavedGame(data, game, error)) {
-        GameShell->Message(AppTitle, "Could not load " + name + ": " + error);
+        ShowMessage("Could not load " + name + ": " + error);
         return;
     }
 
@@ -160,6 +225,7 @@ void TGame::LoadGameFile(const std::string& name) {
     ElapsedTime.Hours = game.Hours;
     ElapsedTime.Minutes = game.Minutes;
     ElapsedTime.Seconds = game.Seconds;
+    ShowElapsedTime();
     DifficultyName = game.DifficultyName;
 
     EnterPlaying();

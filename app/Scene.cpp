@@ -141,5 +141,6 @@ void TGame::DrawShown(Shown what) {
 void TGame::ADeviceRender() {
     for (const ShownItem& item : ShownIn(GameState))
         if (ShowsNow(item.When)) DrawShown(item.What);
+    if (MessagePanel) MessagePanel->Draw(ACanvas);
     CursorSprite->Draw(ACanvas);
 }

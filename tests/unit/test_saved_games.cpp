@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -122,6 +125,16 @@ protected:
         Edit().Update(-1, -1);
     }
 
+    // What the game's message dialog shows, closed again; the system box is never used.
+    std::vector<std::string> TakeMessages() {
+        EXPECT_TRUE(ShellRec.Messages.empty()) << ShellRec.Messages[0];
+        if (!G->MessagePanel->Visible) return {};
+        G->CloseMessage(nullptr);
+        return {G->MessageText};
+    }
+
+    static std::string SavesFolder() { return (fs::current_path() / "Saves").string(); }
+
     Screen Look() const {
         return {Capture(*G), Conflicts(*G), G->GameState, G->GameInProgress,
                 G->SaveButton->Enabled, G->PauseButton->Enabled, G->SaveLoadPanel->Visible,
@@ -155,7 +168,7 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
     ASSERT_NE(std::count(conflicts.begin(), conflicts.end(), true), 0);
 
     SaveAs("round");
-    EXPECT_TRUE(ShellRec.Messages.empty());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(Slurp("Saves/round.sud"), FormatSavedGame(saved));
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
     EXPECT_EQ(G->GameState, TGame::Playing);
@@ -173,7 +186,7 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
     G->Sound.Played.clear();
     G->LoadSave(nullptr);
 
-    EXPECT_TRUE(ShellRec.Messages.empty());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(Capture(*G), saved);
     EXPECT_EQ(Conflicts(*G), conflicts);
     for (const auto& column : G->Board)
@@ -226,16 +239,16 @@ TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
         Write("Saves/bad.sud", c.Text);
         G->LoadClick(nullptr);
         Edit().SetText("bad");
-        ShellRec.Messages.clear();
         const Screen before = Look();
         G->LoadSave(nullptr);
         if (c.Message.empty()) {
-            EXPECT_TRUE(ShellRec.Messages.empty());
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
             EXPECT_EQ(G->GameState, TGame::Playing);
             EXPECT_EQ(G->Board[0][0]->Value, 5);
             EXPECT_EQ(G->DifficultyName, "");
         } else {
-            EXPECT_EQ(ShellRec.Messages, std::vector<std::string>{c.Message});
+            EXPECT_TRUE(G->MessagePanel->Visible);
+            EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.Message});
             EXPECT_EQ(Look(), before);
             EXPECT_TRUE(G->SaveLoadPanel->Visible);
         }
@@ -268,7 +281,7 @@ TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
     EXPECT_EQ(Edit().Text, "");
     ASSERT_TRUE(G->ConfirmPanel->Visible);
     G->YesClick(nullptr);
-    EXPECT_TRUE(ShellRec.Messages.empty());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(Slurp("Saves/dup.sud"), FormatSavedGame(Capture(*G)));
     EXPECT_NE(Slurp("Saves/dup.sud"), first);
     EXPECT_FALSE(G->OverwriteConfirmed);
@@ -316,8 +329,8 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
 
-    ASSERT_EQ(ShellRec.Messages.size(), 1u);
-    EXPECT_EQ(ShellRec.Messages[0], "Could not save old: " + std::string(strerror(EFBIG)));
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{"Could not save old in " + SavesFolder() + ": " + strerror(EFBIG)});
     EXPECT_EQ(Slurp("Saves/old.sud"), old);
     EXPECT_EQ(std::distance(fs::directory_iterator("Saves"), fs::directory_iterator{}), 1);
     EXPECT_FALSE(G->OverwriteConfirmed);
@@ -337,23 +350,22 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
     fs::remove_all("Saves");
     Write("Saves", "a file where the folder should be");
     const std::vector<Case> cases = {
-        {"Saves is a file", "new", "Could not save new: " + std::string(strerror(ENOTDIR))},
+        {"Saves is a file", "new", "Could not save new in " + SavesFolder() + ": " + strerror(ENOTDIR)},
         {"name with a slash", "a/b", "Could not save a/b: a name cannot hold \"/\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        ShellRec.Messages.clear();
         G->SaveClick(nullptr);
         Edit().SetText(c.SaveName);
         const Screen shown = Look();
         G->LoadSave(nullptr);
-        EXPECT_EQ(ShellRec.Messages, std::vector<std::string>{c.Message});
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.Message});
         EXPECT_EQ(Look(), shown);
     }
     EXPECT_EQ(Slurp("Saves"), "a file where the folder should be");
 }
 
-TEST_F(SavedGamesTest, ListShowsEveryEntryButThumbsSortedIgnoringCase) {
+TEST_F(SavedGamesTest, ListShowsOnlyLoadableGamesSortedIgnoringCase) {
     Start(false);
     fs::remove_all("Saves");
     G->LoadClick(nullptr);
@@ -364,23 +376,203 @@ TEST_F(SavedGamesTest, ListShowsEveryEntryButThumbsSortedIgnoringCase) {
     G->LoadClick(nullptr);
     EXPECT_TRUE(List().Items.empty()) << "empty folder";
 
-    for (const char* name : {"a.sud", "Thumbs.db", "b.txt", "abcd", "Zeta.sud", "alpha.sud", "Beta.sud",
-                             "\xC3\xA9t\xC3\xA9.sud", "\xD0\x96.sud"})
+    // A process that has ended left a temporary; this one may be writing its own.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string staleTemp = "a.sud.tmp-" + std::to_string(child);
+    const std::string ownTemp = "a.sud.tmp-" + std::to_string(getpid());
+    for (const std::string& name : {std::string("a.sud"), std::string("Thumbs.db"), std::string("b.txt"),
+                                    std::string("abcd"), std::string("Zeta.sud"), std::string("alpha.sud"),
+                                    std::string("Beta.sud"), std::string("x.SUD"), std::string(".sud"),
+                                    std::string("  .sud"), std::string("\x01.sud"),
+                                    std::string("\xC3\xA9t\xC3\xA9.sud"), std::string("\xD0\x96.sud"),
+                                    std::string("\xFF.sud"), staleTemp, ownTemp})
         Write(fs::path("Saves") / name, "");
     fs::create_directory("Saves/dir.sud");
+    fs::create_symlink("nowhere.sud", "Saves/dangling.sud");
     G->LoadClick(nullptr);
-    EXPECT_EQ(List().Items, (std::vector<std::string>{"", "?", "a", "alpha", "b", "Beta", "dir", "Zeta",
-                                                      "\xE9t\xE9"}));
+    EXPECT_EQ(List().Items, (std::vector<std::string>{"", "\x01", "  ", "a", "alpha", "Beta", "Zeta", "\xE9t\xE9"}));
+    // Names that would draw as blank rows are shown by what they hold.
+    EXPECT_EQ(List().Captions,
+              (std::vector<std::string>{"(no name)", "(blank: ^A)", "(blank: \xB7\xB7)", "", "", "", "", ""}));
+    EXPECT_FALSE(fs::exists(fs::path("Saves") / staleTemp));
+    EXPECT_TRUE(fs::exists(fs::path("Saves") / ownTemp));
 
-    // Rows that name no loadable game: no .sud file, a folder, a name without a Latin-1 form.
-    for (const char* name : {"b", "dir", "?"}) {
+    // A name with no saved game says so in one line; the panel and the game stay.
+    for (const char* name : {"b", "dir", "x", "a/b"}) {
         SCOPED_TRACE(name);
         Edit().SetText(name);
         const Screen before = Look();
         G->LoadSave(nullptr);
+        EXPECT_EQ(G->MessagePanel->Texts[2]->Text, "");
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"There is no saved game named \"" + std::string(name) + "\"."});
         EXPECT_EQ(Look(), before);
-        EXPECT_TRUE(ShellRec.Messages.empty());
     }
+}
+
+TEST_F(SavedGamesTest, MissingSavesFolderIsMadeOnTheFirstSave) {
+    Start();
+    fs::remove_all("Saves");
+    SaveAs("first");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_EQ(Slurp("Saves/first.sud"), FormatSavedGame(Capture(*G)));
+    EXPECT_FALSE(G->SaveLoadPanel->Visible);
+}
+
+TEST_F(SavedGamesTest, ThePanelTakesTheKeyboardAsSoonAsItOpens) {
+    Start();
+    for (TLumButton* button : {G->LoadButton.get(), G->SaveButton.get()}) {
+        SCOPED_TRACE(button->Caption);
+        Edit().Focused = false;
+        Edit().SetText("");
+        ClickOn(*button);
+        ASSERT_TRUE(G->SaveLoadPanel->Visible);
+        for (char c : std::string("ab")) {
+            G->KeyPress(c);
+            Step();
+        }
+        EXPECT_EQ(Edit().Text, "ab");
+        EXPECT_EQ(Edit().Background.Pattern, 1);
+        G->CloseSLmenu(nullptr);
+    }
+}
+
+TEST_F(SavedGamesTest, PanelShownAgainAfterTheQuestionTakesNoKeyTypedMeanwhile) {
+    Start();
+    SaveAs("dup");
+    const struct {
+        const char* Answer;
+        char Key;
+    } cases[] = {{"No", '\r'}, {"No", 'x'}, {"failed Yes", '\r'}, {"failed Yes", 'x'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Answer) + " after key " + std::to_string(c.Key));
+        G->SaveClick(nullptr);
+        Edit().SetText("dup");
+        PressEnter();
+        ASSERT_TRUE(G->ConfirmPanel->Visible);
+        char key = c.Key;
+        G->KeyPress(key);  // typed while the question shows
+        if (c.Answer[0] == 'N') {
+            G->NoClick(nullptr);
+        } else {
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit tiny = saved;
+            tiny.rlim_cur = 16;
+            const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &tiny);
+            G->YesClick(nullptr);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            signal(SIGXFSZ, oldHandler);
+            EXPECT_EQ(TakeMessages().size(), 1u);
+        }
+        Step(3);
+        EXPECT_TRUE(G->SaveLoadPanel->Visible);
+        EXPECT_FALSE(G->ConfirmPanel->Visible);
+        EXPECT_EQ(Edit().Text, "");
+        EXPECT_FALSE(fs::exists("Saves/.sud"));
+        // What is typed now goes to the name box.
+        char next = 'y';
+        G->KeyPress(next);
+        Step();
+        EXPECT_EQ(Edit().Text, "y");
+        G->CloseSLmenu(nullptr);
+    }
+}
+
+TEST_F(SavedGamesTest, MessageDialogLiesOverTheScreenUntilAClickEnterOrEsc) {
+    Start();
+    const auto enter = [this] {
+        char k = 13;
+        G->KeyPress(k);
+        PressKey(kKeyEnter);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Close;
+    } cases[] = {
+        {"Enter", enter},
+        {"Esc", [this] { PressKey(kKeyEsc); }},
+        {"click on a side button", [this] { ClickOn(*G->NewGameButton); }},
+        {"click on OK", [this] { ClickOn(*G->MessagePanel->Buttons[0]); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        G->LoadClick(nullptr);
+        Edit().SetText("none");
+        G->LoadSave(nullptr);
+        ASSERT_TRUE(G->MessagePanel->Visible);
+        const Screen before = Look();
+        // Drawn on top of the panel, frame after frame.
+        for (int i = 0; i < 3; ++i) {
+            Step();
+            int panelAt = -1, messageAt = -1, at = 0;
+            for (const DrawCmd& cmd : G->ACanvas.Commands()) {
+                if (cmd.Kind == DrawKind::PictureBlend && cmd.Source == G->AImages.Find("sl_menu.image")->Index)
+                    panelAt = at;
+                if (cmd.Kind == DrawKind::PictureBlend && cmd.Source == G->AImages.Find("msgmenu.image")->Index)
+                    messageAt = at;
+                ++at;
+            }
+            EXPECT_GT(panelAt, -1);
+            EXPECT_GT(messageAt, panelAt);
+        }
+        c.Close();
+        Step(2);
+        EXPECT_FALSE(G->MessagePanel->Visible);
+        EXPECT_EQ(Look(), before);  // nothing under the dialog took the click or key
+        EXPECT_FALSE(G->DifficultyPanel->Visible);
+        EXPECT_TRUE(ShellRec.Messages.empty());
+        G->CloseSLmenu(nullptr);
+    }
+}
+
+TEST_F(SavedGamesTest, ClockShowsTheGamesTimeAtOnce) {
+    Start();
+    G->ElapsedTime = {0, 6, 59};
+    G->GameTimerTimer();
+    ASSERT_EQ(G->ElapsedTimeText, "0:07:00");
+    G->ElapsedTime = {1, 2, 3};
+    SaveAs("timed");
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+        const char* Shown;
+    } cases[] = {
+        {"new game", [this] { G->Startgame(2); }, "0:00:00"},
+        {"loaded game", [this] { G->LoadClick(nullptr); Edit().SetText("timed"); G->LoadSave(nullptr); }, "1:02:03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        G->ElapsedTimeText = "0:07:00";
+        c.Act();
+        EXPECT_EQ(G->ElapsedTimeText, c.Shown);
+    }
+}
+
+TEST_F(SavedGamesTest, WheelScrollsTheListUnderThePointer) {
+    Start();
+    for (int i = 0; i < 15; ++i) Write("Saves/g" + std::to_string(10 + i) + ".sud", "");
+    G->LoadClick(nullptr);
+    const TLumSprite& box = List().Background;
+    const struct {
+        int X, Y, Steps, Top;
+    } cases[] = {
+        {CenterX(box), CenterY(box), -3, 3},
+        {CenterX(box), CenterY(box), 1, 2},
+        {5, 5, -1, 2},  // not over the list
+    };
+    for (const auto& c : cases) {
+        MoveTo(c.X, c.Y);
+        G->MouseWheel(c.Steps);
+        EXPECT_EQ(List().TopIndex, c.Top);
+    }
+    MoveTo(CenterX(box), CenterY(box));
+    G->CloseSLmenu(nullptr);
+    G->MouseWheel(-1);  // the panel is hidden
+    EXPECT_EQ(List().TopIndex, 2);
 }
 
 TEST_F(SavedGamesTest, SayingIsOneOfTheFirst33LinesWithoutLineBreaks) {
