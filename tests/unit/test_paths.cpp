@@ -179,8 +179,9 @@ TEST_F(InstalledGameTest, UnwritableDataHomeGivesOneMessageAndPlayGoesOn) {
     Touch(Folder.Dir / "xdg");  // a file where the data home should be
     StartEasy();
     SaveAs("mine");
-    EXPECT_EQ(ShellRec.Messages, std::vector<std::string>{"Could not save mine: cannot make the folder " +
-                                                          Saves + ": " + std::strerror(ENOTDIR)});
+    EXPECT_TRUE(ShellRec.Messages.empty()) << "the game's own dialog tells it";
+    EXPECT_TRUE(G->MessagePanel->Visible);
+    EXPECT_EQ(G->MessageText, "Could not save mine: cannot make the folder " + Saves + ": " + std::strerror(ENOTDIR));
     EXPECT_TRUE(G->SaveLoadPanel->Visible) << "the panel stays open for another try";
     EXPECT_TRUE(G->GameInProgress);
 }
