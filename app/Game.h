@@ -207,7 +207,7 @@ public:
     // The save/load panel shown (again): the name box takes the keys typed from now on.
     void ShowSaveLoadPanel();
     // The mouse wheel scrolls the list of saved games under the pointer.
-    void MouseWheel(int steps) override;
+    void MouseWheel(int delta, int shift, int x, int y) override;
 
     // --- the in-game message dialog (Message.cpp) ---
     void CreateMessagePanel();

@@ -128,9 +128,10 @@ void TGame::ShowSaveLoadPanel() {
     SaveLoadPanel->EditBoxes[0]->Focus();
 }
 
-void TGame::MouseWheel(int steps) {
+// The pointer is where the last mouse event put it, in game coordinates.
+void TGame::MouseWheel(int delta, int, int, int) {
     if (SaveLoadPanel && SaveLoadPanel->Visible && !(MessagePanel && MessagePanel->Visible))
-        SaveLoadPanel->ListBoxes[0]->Wheel(steps, MouseX, MouseY);
+        SaveLoadPanel->ListBoxes[0]->Wheel(delta, MouseX, MouseY);
 }
 
 void TGame::CloseSLmenu(TLumObject*) { ClosePanel(*SaveLoadPanel, true); }

@@ -566,12 +566,12 @@ TEST_F(SavedGamesTest, WheelScrollsTheListUnderThePointer) {
     };
     for (const auto& c : cases) {
         MoveTo(c.X, c.Y);
-        G->MouseWheel(c.Steps);
+        G->MouseWheel(c.Steps, 0, c.X, c.Y);
         EXPECT_EQ(List().TopIndex, c.Top);
     }
     MoveTo(CenterX(box), CenterY(box));
     G->CloseSLmenu(nullptr);
-    G->MouseWheel(-1);  // the panel is hidden
+    G->MouseWheel(-1, 0, CenterX(box), CenterY(box));  // the panel is hidden
     EXPECT_EQ(List().TopIndex, 2);
 }
 
