@@ -143,6 +143,8 @@ bool TGame::FormCreate() {
 
     SayingTextBox = std::make_unique<TLumTextBox>("fortext.image", SayingText, 170, 220, AImages, AFonts[3]);
     SayingTextBox->Color = kWhite;
+    // Inside the card's margin, right of its quotation mark.
+    SayingTextBox->SetOffset(40, 14);
     ChooseSaying();
 
     PublisherButton = std::make_unique<TLumButton>("tpz_com.image", 663, 544, AImages);

@@ -8,7 +8,8 @@ constexpr Color kCaptionNormal = RGBA(0, 0, 0, 255);
 constexpr Color kCaptionHover = RGBA(100, 100, 255, 255);
 constexpr Color kCaptionDisabled = RGBA(0, 0, 0, 255);
 constexpr Color kPanelText = RGBA(255, 255, 255, 255);
-constexpr Color4 kPanelTint = Color4All(RGBA(255, 255, 255, 220));
+// Opaque: a panel holds texts and controls, and nothing behind it may show through.
+constexpr Color4 kPanelTint = Color4All(RGBA(255, 255, 255, 255));
 
 void CaptionColors(TLumButton& b) { b.SetColors(kCaptionNormal, kCaptionHover, kCaptionDisabled); }
 }  // namespace

@@ -1,5 +1,6 @@
 // Drawing of every screen, from scratch each frame, in a fixed order per state.
 #include "app/Game.h"
+#include "widgets/TextHalo.h"
 
 #include <cmath>
 
@@ -11,6 +12,7 @@ constexpr Color kMarkColor = RGBA(40, 45, 80, 255);
 constexpr Color kCursorDark = RGBA(20, 20, 30, 255);
 constexpr unsigned kUnitTintAlpha = 45;
 constexpr unsigned kSameDigitTintAlpha = 100;
+constexpr Color kHalo = RGBA(0, 0, 0, 255);
 }  // namespace
 
 void TGame::DrawScreenFrame() {
@@ -123,7 +125,12 @@ void TGame::DrawShown(Shown what) {
         break;
     case Shown::Board: DrawBoard(); break;
     case Shown::Saying: SayingTextBox->Draw(ACanvas); break;
-    case Shown::PauseText: AFonts[2]->TextOut("Pause!", 170, 190, TextColor); break;
+    case Shown::PauseText:
+        // Straight on the background, whose colours may match the text's, so it has a
+        // halo. The help and save/load panels cover it, all but the halo's rim.
+        if (!HelpPanel->Visible && !SaveLoadPanel->Visible)
+            TextOutHaloed(*AFonts[2], "Pause!", 170, 190, TextColor, TextColor, kHalo, 3);
+        break;
     case Shown::WrongText:
         if (FullBoardWrong) AFonts[2]->TextOut("Wrong!", 20, 555, kWhite, RGBA(250, 50, 50, 255));
         break;

@@ -1,4 +1,6 @@
 // The nine colour themes, picked by hovering over the swatches.
+#include <cmath>
+
 #include "app/Game.h"
 
 namespace {
@@ -34,6 +36,22 @@ constexpr Theme kThemes[9] = {
 constexpr Color kFixedDigits = RGBA(50, 50, 50, 255);
 constexpr Color kConflictTint = RGBA(255, 0, 0, 100);
 
+// Relative luminance of a colour, as contrast ratios are reckoned.
+double Luminance(Color c) {
+    const auto lin = [](unsigned v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(ColorR(c)) + 0.7152 * lin(ColorG(c)) + 0.0722 * lin(ColorB(c));
+}
+
+// The player's digits are mid-tones that no box colour sets off well; a ring around
+// each, black or white, whichever stands out more from the digit, does.
+Color RingFor(Color digit) {
+    const double l = Luminance(digit);
+    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? RGBA(0, 0, 0, 255) : RGBA(255, 255, 255, 255);
+}
+
 }  // namespace
 
 void TGame::ApplyTheme(int index) {
@@ -43,7 +61,10 @@ void TGame::ApplyTheme(int index) {
     BoxColor1 = t.Box1;
     BoxColor2 = t.Box2;
     for (auto& col : Board)
-        for (auto& cell : col) cell->SetColors(Color4All(kFixedDigits), Color4All(t.Digits));
+        for (auto& cell : col) {
+            cell->SetColors(Color4All(kFixedDigits), Color4All(t.Digits));
+            cell->PlayerRingColor = Color4All(RingFor(t.Digits));
+        }
     HighlightColor = t.Highlight;
     ConflictTint = Color4All(kConflictTint);
     TextColor = t.Text;

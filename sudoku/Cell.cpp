@@ -12,11 +12,18 @@ TCell::TCell(int value, const std::string& imageKey, int x, int y, const ImageLi
       Y(y),
       FixedColor(Color4All(RGBA(50, 50, 50, 255))),
       PlayerColor(Color4All(RGBA(255, 255, 255, 255))),
+      PlayerRingColor(Color4All(kClear)),
       Value(value) {
     ShowValue();
 }
 
-void TCell::Draw(Canvas& canvas) const { Sprite.Draw(canvas); }
+void TCell::Draw(Canvas& canvas) const {
+    const PatternImage* image = Sprite.Image;
+    if (!Fixed && Sprite.Pattern > 0 && ColorA(PlayerRingColor.c[0]) > 0 && image &&
+        image->PatternCount >= 2 * kRingPatterns)
+        canvas.PictureBlend(image, Sprite.Pattern + kRingPatterns, X, Y, PlayerRingColor);
+    Sprite.Draw(canvas);
+}
 
 void TCell::ShowValue() {
     // A value that is no digit (a damaged save) shows as an empty cell.

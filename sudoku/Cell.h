@@ -25,11 +25,16 @@ public:
     void SetColors(const Color4& fixedColor, const Color4& playerColor);
     void SetFixed(bool fixed);
 
+    // Patterns 10 to 19 of the digit picture ring the digits 0 to 9, under each digit.
+    static constexpr int kRingPatterns = 10;
+
     TLumSprite Sprite;
     bool Fixed;
     bool Conflict;
     int X, Y;
     Color4 FixedColor, PlayerColor;
+    // Colour of the ring under the player's digits; clear for none.
+    Color4 PlayerRingColor;
     int Value;
     // Noted candidates; a cell that holds a digit has none.
     TMarks Marks = 0;

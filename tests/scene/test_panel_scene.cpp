@@ -102,7 +102,7 @@ TEST(PanelScene, EveryKindOfChildDrawsAsInTheReference) {
                                          "A text box wraps its words #13 and breaks lines "
                                          "where it is told.",
                                          0, 330, images, font);
-    text->SetOffset(3, 3);
+    text->SetOffset(40, 14);  // as the game sets its saying box
     panel.MoveTo(150, 40);
 
     // The second item selected, then the edit box focused (a press elsewhere would take

@@ -82,10 +82,12 @@ protected:
         return {m.R / n, m.G / n, m.B / n};
     }
 
+    // The last command writing the text: the text itself, over any halo drawn first.
     const DrawCmd* FindText(std::string_view text) const {
+        const DrawCmd* found = nullptr;
         for (const DrawCmd& c : G->ACanvas.Commands())
-            if (c.Kind == DrawKind::Text && G->ACanvas.TextOf(c) == text) return &c;
-        return nullptr;
+            if (c.Kind == DrawKind::Text && G->ACanvas.TextOf(c) == text) found = &c;
+        return found;
     }
 
     static Rect Of(const TLumSprite& s) { return {static_cast<int>(s.X), static_cast<int>(s.Y), s.Width, s.Height}; }

@@ -104,14 +104,14 @@ const ImageCase kImages[] = {
     {"bg7.image", 800, 600, 1, true},        {"bg8.image", 800, 600, 1, true},
     {"bg9.image", 800, 600, 1, true},        {"qv_logo.image", 800, 600, 1, true},
     {"win_logo.image", 800, 600, 1, true},   {"wrong.image", 50, 50, 1, false},
-    {"numbers2.image", 50, 50, 10, false},   {"but.image", 35, 35, 4, false},
+    {"numbers2.image", 50, 50, 20, false},   {"but.image", 35, 35, 4, false},
     {"button1.image", 95, 26, 4, false},     {"close2.image", 20, 20, 4, false},
     {"mini.image", 20, 20, 4, false},        {"tpz_com.image", 130, 40, 4, false},
     {"up.image", 20, 20, 4, false},          {"askmenu.image", 250, 100, 1, false},
     {"sl_menu.image", 450, 320, 1, false},   {"helpmenu.image", 450, 440, 1, false},
     {"listbox.image", 400, 240, 1, false},   {"editbox.image", 300, 30, 2, false},
     {"editbox_set.image", 2, 18, 1, false},  {"helptb.image", 270, 380, 1, false},
-    {"fortext.image", 450, 110, 1, false},
+    {"fortext.image", 450, 72, 1, false},
 };
 
 TEST_F(PackedArchive, EveryImageHasItsPatternSizeCountAndFormat) {
