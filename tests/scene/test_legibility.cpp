@@ -1,0 +1,359 @@
+// Every screen in every theme: texts and digits stand out from what is drawn behind
+// them, panels hide what lies under them, button states differ. With SCENE_SHOTS=dir
+// each screen of each theme is written there as screen-theme.png; tools/contact-sheet
+// montages them into one picture.
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../unit/test_game_fixture.h"
+
+namespace {
+
+using Frame = std::vector<unsigned>;
+
+double Linear(unsigned channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(unsigned p) {
+    return 0.2126 * Linear(ColorR(p)) + 0.7152 * Linear(ColorG(p)) + 0.0722 * Linear(ColorB(p));
+}
+
+struct Screen {
+    const char* Name;
+    std::function<void()> Show;
+};
+
+}  // namespace
+
+class Legibility : public GameFixture {
+protected:
+    Frame Grab() const {
+        Frame f(800 * 600);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) f[y * 800 + x] = G->ADevice.PixelAt(x, y);
+        return f;
+    }
+
+    // Draws the current state without processing, the pointer at (px, py).
+    Frame Draw(int px = 799, int py = 300) {
+        G->MouseMove(0, px, py);
+        G->CursorSprite->SetPosition(px, py);
+        G->ADevice.Invalidate();
+        G->ATimerTimer(0);
+        return Grab();
+    }
+
+    void Shot(const std::string& name) const {
+        if (const char* shots = std::getenv("SCENE_SHOTS")) {
+            std::filesystem::create_directories(shots);
+            G->ADevice.SaveScreenshot((std::filesystem::path(shots) / (name + ".png")).string());
+        }
+    }
+
+    // Coverage of whatever `paint` draws in white on black: 255 where it covers a pixel
+    // fully. Drawn on the game's own device, so the next Draw must redraw.
+    Frame Mask(const std::function<void(Canvas&)>& paint) {
+        Canvas probe;
+        probe.BeginFrame();
+        std::vector<Canvas*> targets;
+        for (auto& f : G->AFonts.Items) {
+            targets.push_back(f->Target);
+            f->Target = &probe;
+        }
+        paint(probe);
+        for (std::size_t i = 0; i < targets.size(); ++i) G->AFonts.Items[i]->Target = targets[i];
+        G->ADevice.Invalidate();
+        G->ADevice.Present(probe, G->AImages, G->AFonts);
+        const Frame m = Grab();
+        G->ADevice.Invalidate();
+        return m;
+    }
+
+    // How a text stands out: for every fully inked pixel, the contrast between it and the
+    // pixels within two of it that the text does not touch (an outline, a shadow, the
+    // box or the background). The 5th percentile over the ink: a few pixels where two
+    // letters meet do not decide.
+    static double InkContrast(const Frame& frame, const Frame& mask) {
+        std::vector<double> values;
+        for (int y = 2; y < 598; ++y)
+            for (int x = 2; x < 798; ++x) {
+                if (ColorR(mask[y * 800 + x]) < 250) continue;
+                double sum = 0;
+                int n = 0;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const int i = (y + dy) * 800 + x + dx;
+                        if (ColorR(mask[i]) != 0) continue;
+                        sum += Luminance(frame[i]);
+                        ++n;
+                    }
+                if (n == 0) continue;
+                const double behind = sum / n, ink = Luminance(frame[y * 800 + x]);
+                values.push_back((std::max(ink, behind) + 0.05) / (std::min(ink, behind) + 0.05));
+            }
+        if (values.empty()) return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 20];
+    }
+
+    // The contrast of the texts the last frame drew that `pick` selects (by their text
+    // and where they start); -1 when there is none.
+    double TextContrast(const Frame& frame,
+                        const std::function<bool(std::string_view, int, int, int)>& pick) {
+        struct Piece {
+            BitmapFont* Font;
+            std::string Text;
+            double X, Y;
+            bool Shaded;  // top and bottom colours differ: the device draws it another way
+        };
+        std::vector<Piece> pieces;
+        for (const DrawCmd& c : G->ACanvas.Commands()) {
+            if (c.Kind != DrawKind::Text) continue;
+            const std::string_view text = G->ACanvas.TextOf(c);
+            if (!pick(text, static_cast<int>(c.X), static_cast<int>(c.Y), c.Source)) continue;
+            // A halo is the same text drawn a few pixels around; only the text on top counts.
+            pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
+                                        [&](const Piece& p) {
+                                            return p.Text == text && std::abs(p.X - c.X) <= 6 &&
+                                                   std::abs(p.Y - c.Y) <= 6;
+                                        }),
+                         pieces.end());
+            pieces.push_back({G->AFonts[c.Source], std::string(text), c.X, c.Y,
+                              c.Colors.c[0] != c.Colors.c[1]});
+        }
+        if (pieces.empty()) return -1;
+        return InkContrast(frame, Mask([&](Canvas&) {
+                               for (const Piece& p : pieces)
+                                   p.Font->TextOut(p.Text, p.X, p.Y, kWhite,
+                                                   p.Shaded ? RGBA(254, 254, 254, 255) : kWhite);
+                           }));
+    }
+    double TextContrast(const Frame& frame, std::string_view text) {
+        return TextContrast(frame, [&](std::string_view t, int, int, int) { return t == text; });
+    }
+    // Every text in one font starting inside a rectangle.
+    double TextContrastIn(const Frame& frame, int font, int x, int y, int w, int h) {
+        return TextContrast(frame, [=](std::string_view, int tx, int ty, int f) {
+            return f == font && tx >= x && tx < x + w && ty >= y && ty < y + h;
+        });
+    }
+
+    double CellContrast(const Frame& frame, int c, int r) {
+        const TCell& cell = *G->Board[c][r];
+        return InkContrast(frame, Mask([&](Canvas& canvas) {
+                               canvas.PictureBlend(cell.Sprite.Image, cell.Sprite.Pattern, cell.X,
+                                                   cell.Y, Color4All(kWhite));
+                           }));
+    }
+
+    // A game with a few player digits, one of them repeating a given digit of its row,
+    // and the pad open.
+    void BoardWithPad() {
+        StartEasy();
+        int placed = 0;
+        for (int c = 1; c < 8 && placed < 4; ++c)
+            for (int r = 1; r < 8 && placed < 4; ++r) {
+                if (G->Board[c][r]->Fixed || G->Board[c][r]->Value != 0) continue;
+                int value = Solution(c, r);
+                if (placed == 3)
+                    for (int k = 0; k < 9; ++k)
+                        if (G->Board[k][r]->Fixed) value = G->Board[k][r]->Value;
+                G->SelectedCol = c;
+                G->SelectedRow = r;
+                G->SetNumber(value);
+                ++placed;
+            }
+        int c = 0, r = 0;
+        ASSERT_TRUE(FindInnerEmptyCell(c, r));
+        ClickCell(c, r);
+        ASSERT_TRUE(G->NumberPadOpen);
+        MoveTo(CenterX(*G->NumberButtons[3]), CenterY(*G->NumberButtons[3]));
+        G->ElapsedTime = {0, 3, 27};
+        G->GameTimerTimer();
+        G->FullBoardWrong = true;  // drawn as when the board is full and wrong
+    }
+
+    // Every screen a player meets, each built on a fresh game.
+    std::vector<Screen> Screens() {
+        return {
+            {"splash", [&] { ASSERT_TRUE(Create()); G->SplashCounter = 300; }},
+            {"idle", [&] { StartToIdle(); MoveTo(CenterX(*G->LoadButton), CenterY(*G->LoadButton)); }},
+            {"board", [&] { BoardWithPad(); }},
+            {"pause", [&] { StartEasy(); ClickOn(*G->PauseButton); }},
+            {"help", [&] { StartEasy(); ClickOn(*G->HelpButton); }},
+            {"saveload",
+             [&] {
+                 for (const char* n : {"monday", "a very long name for a saved game", "hard one"})
+                     Folder.Write(std::string("Saves/") + n + ".sud", "x");
+                 StartEasy();
+                 ClickOn(*G->SaveButton);
+                 ClickOn(G->SaveLoadPanel->EditBoxes[0]->Background);
+                 for (char ch : std::string("my game")) {
+                     char k = ch;
+                     G->KeyPress(k);
+                     Step();
+                 }
+             }},
+            {"level", [&] { StartEasy(); ClickOn(*G->NewGameButton); }},
+            {"confirm", [&] { StartEasy(); ClickOn(*G->CloseButton); }},
+            {"win",
+             [&] {
+                 StartEasy();
+                 G->ElapsedTime = {0, 7, 41};
+                 G->GameTimerTimer();
+                 G->NewGameParam();
+                 G->GameState = TGame::Solved;
+             }},
+        };
+    }
+};
+
+// Texts and digits against what lies behind them, in every theme: at least 4.5:1.
+TEST_F(Legibility, EveryScreenInEveryTheme) {
+    struct Place {
+        const char* Screen;
+        const char* What;
+        std::function<double(const Frame&)> Measure;
+    };
+    // A player digit, one on a conflict mark, a given digit.
+    int pc = -1, pr = -1, wc = -1, wr = -1, gc = -1, gr = -1;
+    const auto digits = [&] {
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r) {
+                const TCell& cell = *G->Board[c][r];
+                if (cell.Fixed) gc = c, gr = r;
+                else if (cell.Value > 0) (cell.Conflict ? wc : pc) = c, (cell.Conflict ? wr : pr) = r;
+            }
+        return pc >= 0 && wc >= 0 && gc >= 0;
+    };
+    const Place places[] = {
+        {"board", "player digit", [&](const Frame& f) { return digits() ? CellContrast(f, pc, pr) : -1; }},
+        {"board", "digit on a mark", [&](const Frame& f) { return digits() ? CellContrast(f, wc, wr) : -1; }},
+        {"board", "given digit", [&](const Frame& f) { return digits() ? CellContrast(f, gc, gr) : -1; }},
+        {"board", "Wrong!", [&](const Frame& f) { return TextContrast(f, "Wrong!"); }},
+        {"board", "title", [&](const Frame& f) { return TextContrast(f, TGame::AppTitle); }},
+        {"board", "copyright", [&](const Frame& f) { return TextContrast(f, kCopyrightLine); }},
+        {"board", "time", [&](const Frame& f) { return TextContrast(f, G->ElapsedTimeText); }},
+        {"board", "side caption", [&](const Frame& f) { return TextContrast(f, "New game"); }},
+        {"board", "hovered pad digit", [&](const Frame& f) { return TextContrast(f, "3"); }},
+        {"board", "pad digit", [&](const Frame& f) { return TextContrast(f, "5"); }},
+        {"pause", "Pause!", [&](const Frame& f) { return TextContrast(f, "Pause!"); }},
+        {"pause", "saying", [&](const Frame& f) { return TextContrastIn(f, 3, 170, 220, 450, 110); }},
+        {"pause", "hovered caption", [&](const Frame& f) { return TextContrast(f, "Return"); }},
+        {"help", "panel title", [&](const Frame& f) { return TextContrast(f, "Help"); }},
+        {"help", "help text", [&](const Frame& f) { return TextContrastIn(f, 0, 337, 110, 270, 380); }},
+        {"saveload", "list rows", [&](const Frame& f) { return TextContrastIn(f, 0, 180, 100, 390, 240); }},
+        {"saveload", "panel caption", [&](const Frame& f) { return TextContrast(f, "Save"); }},
+        {"saveload", "typed name", [&](const Frame& f) { return TextContrast(f, "my game"); }},
+        {"level", "panel caption", [&](const Frame& f) { return TextContrast(f, "Medium"); }},
+        {"confirm", "question", [&](const Frame& f) { return TextContrast(f, "Exit the game?"); }},
+        {"win", "headline", [&](const Frame& f) { return TextContrast(f, "Congratulations! You have solved the Sudoku!"); }},
+        {"win", "result", [&](const Frame& f) { return TextContrast(f, "With result - 0:07:42"); }},
+        {"win", "way back", [&](const Frame& f) { return TextContrast(f, "\"ESC\" to return to the game..."); }},
+    };
+    for (const Screen& s : Screens()) {
+        SCOPED_TRACE(s.Name);
+        G.reset();
+        s.Show();
+        ASSERT_TRUE(G);
+        for (int t = 0; t < 9; ++t) {
+            G->ApplyTheme(t);
+            if (std::string(s.Name) == "win") G->GameState = TGame::Solved;
+            const Frame f = Draw();
+            Shot(std::string(s.Name) + "-" + std::to_string(t));
+            for (const Place& p : places) {
+                if (std::string(p.Screen) != s.Name) continue;
+                const double c = p.Measure(f);
+                if (std::getenv("LEGIBILITY_TABLE"))
+                    std::printf("%-9s %-18s theme %d  %.2f\n", p.Screen, p.What, t, c);
+                EXPECT_GE(c, 4.5) << p.Screen << ", " << p.What << ", theme " << t;
+            }
+        }
+    }
+}
+
+
+// A panel hides whatever lies under it: its inside is the same over any background.
+TEST_F(Legibility, PanelsAreOpaque) {
+    for (const Screen& s : Screens()) {
+        TLumForm* panel = nullptr;
+        G.reset();
+        s.Show();
+        ASSERT_TRUE(G);
+        for (TLumForm* p : {G->DifficultyPanel.get(), G->SaveLoadPanel.get(), G->HelpPanel.get(),
+                            G->ConfirmPanel.get()})
+            if (p->Visible) panel = p;
+        if (!panel) continue;
+        SCOPED_TRACE(s.Name);
+        // Two themes with different backgrounds and different pause texts.
+        G->ApplyTheme(2);
+        const Frame a = Draw();
+        G->ApplyTheme(8);
+        const Frame b = Draw();
+        const TLumSprite& bg = panel->Background;
+        const int x0 = static_cast<int>(bg.X), y0 = static_cast<int>(bg.Y);
+        const int corner = 10;  // the rounded corners may let the screen show
+        int differ = 0;
+        for (int y = y0; y < y0 + bg.Height; ++y)
+            for (int x = x0; x < x0 + bg.Width; ++x) {
+                const bool nearX = x < x0 + corner || x >= x0 + bg.Width - corner;
+                const bool nearY = y < y0 + corner || y >= y0 + bg.Height - corner;
+                if (nearX && nearY) continue;
+                differ += a[y * 800 + x] != b[y * 800 + x];
+            }
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+// A side button's normal, hovered, pressed and disabled looks are far apart, and its
+// caption stands out in each of the three a player can use.
+TEST_F(Legibility, ButtonStatesLookApart) {
+    StartToIdle();
+    TLumButton& b = *G->NewGameButton;
+    const int bx = static_cast<int>(b.X), by = static_cast<int>(b.Y);
+    std::vector<Frame> looks;
+    std::vector<double> captions;
+    const auto look = [&](int px, int py) {
+        looks.push_back(Draw(px, py));
+        captions.push_back(TextContrast(looks.back(), "New game"));
+    };
+    MoveTo(799, 300);
+    look(799, 300);
+    MoveTo(CenterX(b), CenterY(b));
+    ASSERT_EQ(b.Pattern, 1);
+    look(799, 300);  // the pointer drawn away, so that only the button shows
+    MoveTo(CenterX(b), CenterY(b));
+    G->MouseDown(kButtonLeft, kShiftLeft, CenterX(b), CenterY(b));
+    Step();
+    ASSERT_EQ(b.Pattern, 2);
+    look(799, 300);
+    b.Enabled = false;
+    Step();
+    ASSERT_EQ(b.Pattern, 3);
+    looks.push_back(Draw(799, 300));
+    const char* names[] = {"normal", "hovered", "pressed", "disabled"};
+    for (int i = 0; i < 3; ++i) EXPECT_GE(captions[i], 4.5) << names[i];
+    // Mean difference of the brightest channel over the button, in levels.
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            double sum = 0;
+            for (int y = by; y < by + b.Height; ++y)
+                for (int x = bx; x < bx + b.Width; ++x) {
+                    const unsigned p = looks[i][y * 800 + x], q = looks[j][y * 800 + x];
+                    sum += std::max({std::abs(int(ColorR(p)) - int(ColorR(q))),
+                                     std::abs(int(ColorG(p)) - int(ColorG(q))),
+                                     std::abs(int(ColorB(p)) - int(ColorB(q)))});
+                }
+            const double mean = sum / (b.Width * b.Height);
+            if (std::getenv("LEGIBILITY_TABLE")) std::printf("%s/%s %.1f\n", names[i], names[j], mean);
+            EXPECT_GE(mean, 30.0) << names[i] << " and " << names[j] << " look alike";
+        }
+}
