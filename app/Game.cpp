@@ -9,15 +9,22 @@ const char* const kCopyrightLine = "\xA9 2026 Orvane \xB7 Sudoku";
 
 namespace {
 
-// Every image the game draws; the game cannot run without them.
-constexpr const char* kRequiredImages[] = {
-    "cur.image",     "style.image",     "bg1.image",       "bg2.image",      "bg3.image",
-    "bg4.image",     "bg5.image",       "bg6.image",       "bg7.image",      "bg8.image",
-    "bg9.image",     "qv_logo.image",   "win_logo.image",  "wrong.image",    "numbers2.image",
-    "but.image",     "button1.image",   "close2.image",    "mini.image",     "tpz_com.image",
-    "up.image",      "askmenu.image",   "sl_menu.image",   "helpmenu.image", "listbox.image",
-    "editbox.image", "editbox_set.image", "helptb.image",  "fortext.image",  "mode.image",
-    "msgmenu.image",
+// Every image the game draws, with the number of patterns it draws of each; the game
+// cannot run without them.
+struct RequiredImage {
+    const char* Key;
+    int Patterns;
+};
+constexpr RequiredImage kRequiredImages[] = {
+    {"cur.image", 1},      {"style.image", 9},       {"bg1.image", 1},      {"bg2.image", 1},
+    {"bg3.image", 1},      {"bg4.image", 1},         {"bg5.image", 1},      {"bg6.image", 1},
+    {"bg7.image", 1},      {"bg8.image", 1},         {"bg9.image", 1},      {"qv_logo.image", 1},
+    {"win_logo.image", 1}, {"wrong.image", 1},       {"numbers2.image", 10}, {"but.image", 4},
+    {"button1.image", 4},  {"close2.image", 4},      {"mini.image", 4},     {"tpz_com.image", 4},
+    {"up.image", 4},       {"askmenu.image", 1},     {"sl_menu.image", 1},  {"helpmenu.image", 1},
+    {"listbox.image", 1},  {"editbox.image", 2},     {"editbox_set.image", 1}, {"helptb.image", 1},
+    {"fortext.image", 1},  {"mode.image", 4},
+    {"msgmenu.image", 1},
 };
 constexpr int kRequiredFonts = 4;
 constexpr float kInterleave[kRequiredFonts] = {2.0f, 2.0f, 3.0f, 1.0f};
@@ -49,7 +56,9 @@ TGame::TGame(const TGameOptions& options)
 TGame::~TGame() = default;
 
 // The archive is checked before the window opens, so a broken install shows one clear
-// message instead of an empty window.
+// message instead of an empty window, a blank picture or a crash. The archive checks
+// every record's bytes against its checksum; here every image's declared sizes and
+// picture header, and every font's glyph table, are checked without decoding pixels.
 bool TGame::CheckArchive() {
     std::string error;
     const std::string archive = Paths::DataFile(ArchiveFile);
@@ -57,48 +66,56 @@ bool TGame::CheckArchive() {
         GameShell->Message(AppTitle, error.empty() ? "Cannot open " + Files::Utf8ToLatin1(archive) : error);
         return false;
     }
-    for (const char* key : kRequiredImages) {
-        const AssetRecord* rec = ASDb1.Find(key);
-        if (!rec || rec->Kind != "image" || rec->PatternWidth <= 0 || rec->PatternHeight <= 0) {
-            GameShell->Message(AppTitle, std::string(ArchiveFile) + ": the image \"" + key +
-                                             "\" is missing or damaged.");
-            return false;
-        }
-    }
-    // Parsing is the check, so the parsed fonts are kept for the font list.
-    for (const AssetRecord& rec : ASDb1.Records()) {
-        if (rec.Kind != "font") continue;
-        auto font = std::make_unique<BitmapFont>();
-        if (!font->Parse(rec.Data, &error)) {
-            GameShell->Message(AppTitle, std::string(ArchiveFile) + ": the font \"" + rec.Key +
-                                             "\" is damaged.");
-            return false;
-        }
-        font->Key = rec.Key;
-        font->Index = AFonts.Count();
-        font->Target = &ACanvas;
-        AFonts.Items.push_back(std::move(font));
-    }
-    if (AFonts.Count() < kRequiredFonts) {
-        GameShell->Message(AppTitle, std::string(ArchiveFile) + ": " + std::to_string(kRequiredFonts) +
-                                         " fonts are needed, " + std::to_string(AFonts.Count()) +
-                                         " found.");
+    auto refuse = [&](const std::string& what) {
+        GameShell->Message(AppTitle, std::string(ArchiveFile) + ": " + what);
+        AFonts.Items.clear();
         return false;
+    };
+    for (const AssetRecord& rec : ASDb1.Records()) {
+        if (rec.Kind == "image") {
+            if (!ImageList::CheckImage(rec.Width, rec.Height, rec.PatternWidth, rec.PatternHeight, rec.Data, &error))
+                return refuse("the image \"" + rec.Key + "\" is damaged: " + error + ".");
+        } else if (rec.Kind == "font") {
+            // Parsing is the check, so the parsed fonts are kept for the font list.
+            auto font = std::make_unique<BitmapFont>();
+            if (!font->Parse(rec.Data, &error))
+                return refuse("the font \"" + rec.Key + "\" is damaged: " + error + ".");
+            font->Key = rec.Key;
+            font->Index = AFonts.Count();
+            font->Target = &ACanvas;
+            AFonts.Items.push_back(std::move(font));
+        }
     }
+    for (const RequiredImage& req : kRequiredImages) {
+        const AssetRecord* rec = ASDb1.Find(req.Key);
+        if (!rec || rec->Kind != "image") return refuse(std::string("the image \"") + req.Key + "\" is missing.");
+        // Sizes were checked above, so the pattern size is 1 or more.
+        const long long pw = rec->PatternWidth, ph = rec->PatternHeight;
+        if ((rec->Width / pw) * (rec->Height / ph) < req.Patterns)
+            return refuse(std::string("the image \"") + req.Key + "\" is damaged: it holds fewer than " +
+                          std::to_string(req.Patterns) + " patterns.");
+    }
+    if (AFonts.Count() < kRequiredFonts)
+        return refuse(std::to_string(kRequiredFonts) + " fonts are needed, " + std::to_string(AFonts.Count()) +
+                      " found.");
     return true;
 }
 
 void TGame::LoadArchive() {
     for (const AssetRecord& rec : ASDb1.Records()) {
-        if (rec.Kind == "image")
-            AImages.Add(rec.Key, rec.Width, rec.Height, rec.PatternWidth, rec.PatternHeight, rec.Data);
+        if (rec.Kind == "image")  // sizes checked by CheckArchive
+            AImages.Add(rec.Key, static_cast<int>(rec.Width), static_cast<int>(rec.Height),
+                        static_cast<int>(rec.PatternWidth), static_cast<int>(rec.PatternHeight), rec.Data);
     }
 }
 
 void TGame::LoadSplashPictures() {
     SplashPhases.clear();
-    if (AImages.AddPictureFile("splash2", Paths::DataFile("splash2.jpg"))) SplashPhases.push_back(AImages.Find("splash2"));
-    if (AImages.AddPictureFile("splash1", Paths::DataFile("splash1.jpg"))) SplashPhases.push_back(AImages.Find("splash1"));
+    // Splash pictures fill the screen whatever size their file is.
+    if (AImages.AddPictureFile("splash2", Paths::DataFile("splash2.jpg"), 800, 600))
+        SplashPhases.push_back(AImages.Find("splash2"));
+    if (AImages.AddPictureFile("splash1", Paths::DataFile("splash1.jpg"), 800, 600))
+        SplashPhases.push_back(AImages.Find("splash1"));
     SplashPhases.push_back(AImages.Find("qv_logo.image"));
     SplashPhase = 0;
     SplashCounter = 0;

@@ -1,23 +1,32 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The asset archive: an SQLite file with one table of records in archive order:
 //   records(ord INTEGER PRIMARY KEY, key TEXT UNIQUE COLLATE NOCASE, kind TEXT,
-//           width INT, height INT, pattern_w INT, pattern_h INT, data BLOB)
+//           width INT, height INT, pattern_w INT, pattern_h INT, crc32 INT, data BLOB)
 // kind is 'image' (data: PNG or JPEG; width/height of the whole image, pattern size),
-// 'font' (data: see BitmapFont::Parse) or 'text' (data: Latin-1 bytes).
+// 'font' (data: see BitmapFont::Parse) or 'text' (data: Latin-1 bytes); crc32 is the
+// Crc32 of data (platform/Checksum.h).
 struct AssetRecord {
     std::string Key, Kind;
-    int Width = 0, Height = 0, PatternWidth = 0, PatternHeight = 0;
+    // Wider than the game's sizes, so a damaged archive's values arrive as they are,
+    // to be refused, rather than wrapped into something that looks plausible.
+    long long Width = 0, Height = 0, PatternWidth = 0, PatternHeight = 0;
+    std::uint32_t Checksum = 0;
     std::string Data;
 };
 
 class AssetArchive {
 public:
+    // An archive file larger than this is not ours; refused before anything is read.
+    static constexpr long long kMaxBytes = 256ll << 20;
+
     // Opens read-only and reads every record. False with a message naming the file
-    // when it is missing, not an archive or damaged.
+    // when it is missing, too large, not an archive or damaged, and naming the record
+    // whose bytes do not match their checksum.
     bool Open(const std::string& path, std::string* error);
     const std::vector<AssetRecord>& Records() const { return Items; }
     // Case-insensitive; nullptr when absent.

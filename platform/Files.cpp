@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace Files {
 
@@ -34,23 +32,36 @@ std::vector<std::string> FolderEntries(const std::string& path) {
 }
 
 bool ReadFile(const std::string& path, std::string& out, std::string* error, std::size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = std::strerror(errno);
+    auto fail = [&](const std::string& why, int fd) {
+        if (error) *error = why;
+        if (fd >= 0) close(fd);
         return false;
-    }
+    };
+    // Non-blocking, so a FIFO without a writer cannot hold the open.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno), -1);
     struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) > maxBytes) {
-        if (error) *error = "the file is too large";
-        return false;
+    if (fstat(fd, &st) != 0) return fail(std::strerror(errno), fd);
+    if (S_ISDIR(st.st_mode)) return fail(std::strerror(EISDIR), fd);
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file", fd);
+    if (static_cast<std::size_t>(st.st_size) > maxBytes) return fail("the file is too large", fd);
+    // The size stat reports is only a hint (files under /proc report 0 and may go on):
+    // what is read is what counts, and reading stops one byte past the limit.
+    std::string data;
+    char buffer[16384];
+    while (true) {
+        const std::size_t left = maxBytes - data.size();
+        const ssize_t n = read(fd, buffer, left < sizeof buffer ? left + 1 : sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::strerror(errno), fd);
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
+        if (data.size() > maxBytes) return fail("the file is too large", fd);
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "read error";
-        return false;
-    }
-    out = ss.str();
+    close(fd);
+    out = std::move(data);
     return true;
 }
 

@@ -9,10 +9,13 @@ bool FileExists(const std::string& path);
 // Names of the entries of a folder (files and folders), "." and ".." excluded; empty
 // when the folder is missing or unreadable.
 std::vector<std::string> FolderEntries(const std::string& path);
-// Whole file; false with the system's reason when it cannot be read, or when it is
-// longer than maxBytes (a stray huge file is not read into memory to be refused).
+// Whole file; false with the system's reason when it cannot be read, when it is no
+// regular file, or when it holds more than maxBytes. The bound holds for what is
+// actually read, whatever stat says (files under /proc report size 0), so a file that
+// never ends cannot hang the reader or fill memory.
+inline constexpr std::size_t kDefaultMaxReadBytes = 16u << 20;
 bool ReadFile(const std::string& path, std::string& out, std::string* error,
-              std::size_t maxBytes = static_cast<std::size_t>(-1));
+              std::size_t maxBytes = kDefaultMaxReadBytes);
 // Writes a temporary file beside path, flushes it to disk and renames it over path.
 // On any failure the temporary file is removed, path is untouched, and error holds
 // the system's reason.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Canvas.h"
+#include "platform/ImageHeader.h"
 
 TextSize BitmapFont::TextExtent(std::string_view text) const {
     TextSize s;
@@ -63,8 +64,17 @@ bool BitmapFont::Parse(std::string_view data, std::string* error) {
         g.Advance = advance;
     }
     std::uint32_t pngSize = 0;
-    if (!ReadLe(data, pos, pngSize) || pos + pngSize > data.size()) return fail("font atlas cut short");
-    AtlasEncoded.assign(data.substr(pos, pngSize));
+    if (!ReadLe(data, pos, pngSize) || pngSize > data.size() - pos) return fail("font atlas cut short");
+    const std::string_view atlas = data.substr(pos, pngSize);
+    // Every glyph is cut from the atlas: the atlas must be a sane picture and hold
+    // every glyph's rectangle, or text would draw blank or read outside it.
+    ImageHeader h;
+    if (!ReadImageHeader(atlas, &h) || h.Kind != ImageHeader::Format::Png) return fail("font atlas is not a PNG");
+    if (!SaneImageSize(h.Width, h.Height)) return fail("font atlas size out of range");
+    for (const Glyph& g : glyphs)
+        if (g.Present && (g.AtlasX < 0 || g.AtlasY < 0 || g.AtlasX + g.W > h.Width || g.AtlasY + g.H > h.Height))
+            return fail("glyph outside the atlas");
+    AtlasEncoded.assign(atlas);
     LineHeight = lineHeight;
     Glyphs = glyphs;
     return true;

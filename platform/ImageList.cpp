@@ -4,8 +4,80 @@
 #include <SDL_image.h>
 #include <strings.h>
 
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/ImageHeader.h"
+
+namespace {
+// A picture file bigger than this is not a picture the game would show.
+constexpr std::size_t kMaxPictureFileBytes = 32u << 20;
+constexpr int kScaledJpegQuality = 95;
+
+// The surface as a JPEG in memory; empty on failure.
+std::string EncodeJpeg(SDL_Surface* s) {
+    // A JPEG of this quality stays well below four bytes a pixel.
+    std::vector<char> buffer(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4 + 65536);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    if (!rw) return {};
+    std::string out;
+    if (IMG_SaveJPG_RW(s, rw, 0, kScaledJpegQuality) == 0) {
+        const Sint64 n = SDL_RWtell(rw);
+        if (n > 0) out.assign(buffer.data(), static_cast<std::size_t>(n));
+    }
+    SDL_RWclose(rw);
+    return out;
+}
+
+// The picture stretched to width x height, encoded again; empty on failure.
+std::string Scaled(SDL_Surface* picture, int width, int height) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    std::string out;
+    if (src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) out = EncodeJpeg(dst);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    return out;
+}
+}  // namespace
+
+bool ImageList::CheckSizes(long long width, long long height, long long patternWidth,
+                           long long patternHeight, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    if (!SaneImageSize(width, height))
+        return fail("its size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
+    const long long pw = patternWidth == 0 ? width : patternWidth;
+    const long long ph = patternHeight == 0 ? height : patternHeight;
+    if (pw < 1 || ph < 1 || pw > width || ph > height)
+        return fail("its pattern size " + std::to_string(patternWidth) + "x" + std::to_string(patternHeight) +
+                    " does not fit the image");
+    if ((width / pw) * (height / ph) > kMaxPatterns) return fail("it has too many patterns");
+    return true;
+}
+
+bool ImageList::CheckImage(long long width, long long height, long long patternWidth,
+                           long long patternHeight, std::string_view encoded, std::string* why) {
+    if (!CheckSizes(width, height, patternWidth, patternHeight, why)) return false;
+    if (patternWidth < 1 || patternHeight < 1) {
+        if (why) *why = "its pattern size is not set";
+        return false;
+    }
+    ImageHeader h;
+    if (!ReadImageHeader(encoded, &h)) {
+        if (why) *why = "its data is not a PNG or JPEG picture";
+        return false;
+    }
+    if (h.Width != width || h.Height != height) {
+        if (why)
+            *why = "its picture is " + std::to_string(h.Width) + "x" + std::to_string(h.Height) + ", not " +
+                   std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    return true;
+}
 
 PatternImage* ImageList::Find(std::string_view key) const {
     for (const auto& img : Items)
@@ -17,6 +89,7 @@ PatternImage* ImageList::Find(std::string_view key) const {
 
 PatternImage* ImageList::Add(std::string key, int width, int height, int patternWidth,
                              int patternHeight, std::string encoded) {
+    if (!CheckSizes(width, height, patternWidth, patternHeight, nullptr)) return nullptr;
     auto img = std::make_unique<PatternImage>();
     img->Key = std::move(key);
     img->Index = Count();
@@ -24,29 +97,21 @@ PatternImage* ImageList::Add(std::string key, int width, int height, int pattern
     img->Height = height;
     img->PatternWidth = patternWidth > 0 ? patternWidth : width;
     img->PatternHeight = patternHeight > 0 ? patternHeight : height;
-    const int cols = img->PatternWidth > 0 ? width / img->PatternWidth : 0;
-    const int rows = img->PatternHeight > 0 ? height / img->PatternHeight : 0;
-    img->PatternCount = cols * rows > 0 ? cols * rows : 1;
+    img->PatternCount = (width / img->PatternWidth) * (height / img->PatternHeight);
     img->Encoded = std::move(encoded);
     Items.push_back(std::move(img));
     return Items.back().get();
 }
 
-bool ImageList::AddPictureFile(const std::string& key, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = ss.str();
-    if (bytes.empty()) return false;
-    // Decode once to prove the picture is sound and learn its size; the device decodes
-    // it again when it is first drawn, so nothing stays in memory twice.
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return false;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+bool ImageList::AddPictureFile(const std::string& key, const std::string& path, int width, int height) {
+    std::string bytes;
+    if (!Files::ReadFile(path, bytes, nullptr, kMaxPictureFileBytes)) return false;
+    // Decode once to prove the picture is sound; the device decodes it again when it
+    // is first drawn, so nothing stays in memory twice.
+    SDL_Surface* s = DecodeCheckedImage(bytes);
     if (!s) return false;
-    const int w = s->w, h = s->h;
+    if (s->w != width || s->h != height) bytes = Scaled(s, width, height);
     SDL_FreeSurface(s);
-    Add(key, w, h, w, h, std::move(bytes));
-    return true;
+    if (bytes.empty()) return false;
+    return Add(key, width, height, width, height, std::move(bytes)) != nullptr;
 }

@@ -18,13 +18,29 @@ public:
 
 class ImageList {
 public:
+    // More patterns than any art of the game has; beyond it a record is damaged.
+    static constexpr int kMaxPatterns = 1024;
+
+    // The sizes an image declares are sane: sides within the picture limit, patterns
+    // at least 1x1 and no larger than the image, at most kMaxPatterns of them. A
+    // pattern size of 0 stands for the whole image. False with the reason otherwise.
+    static bool CheckSizes(long long width, long long height, long long patternWidth,
+                           long long patternHeight, std::string* why);
+    // CheckSizes with the pattern size set (1 or more), and the picture's own header
+    // (PNG or JPEG) declares the same size. Nothing is decoded.
+    static bool CheckImage(long long width, long long height, long long patternWidth,
+                           long long patternHeight, std::string_view encoded, std::string* why);
+
     // Case-insensitive lookup; nullptr when absent.
     PatternImage* Find(std::string_view key) const;
+    // nullptr when the sizes fail CheckSizes; the list is then unchanged.
     PatternImage* Add(std::string key, int width, int height, int patternWidth, int patternHeight,
                       std::string encoded);
-    // Adds a whole picture file (JPEG/PNG) as a one-pattern image. False when the file
-    // is missing or cannot be decoded; the list is then unchanged.
-    bool AddPictureFile(const std::string& key, const std::string& path);
+    // Adds a whole picture file (PNG or JPEG) as a one-pattern image of width x height;
+    // a picture of another size is scaled to it once, here. False when the file is
+    // missing, too large, not a sane picture or cannot be decoded; the list is then
+    // unchanged.
+    bool AddPictureFile(const std::string& key, const std::string& path, int width, int height);
     int Count() const { return static_cast<int>(Items.size()); }
     PatternImage* operator[](int i) const { return Items[static_cast<size_t>(i)].get(); }
 

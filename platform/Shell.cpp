@@ -5,10 +5,16 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Files.h"
 
 extern char** environ;
+
+namespace {
+// An Internet shortcut is a few lines; anything longer is not one.
+constexpr std::size_t kMaxShortcutBytes = 64 * 1024;
+}  // namespace
 
 std::string Shell::ShortcutUrl(const std::string& contents) {
     size_t pos = 0;
@@ -33,7 +39,7 @@ bool Shell::Open(const std::string& path) {
     std::string target = Files::Latin1ToUtf8(path);
     if (target.size() >= 4 && target.compare(target.size() - 4, 4, ".url") == 0) {
         std::string contents;
-        if (!Files::ReadFile(target, contents, nullptr)) return false;
+        if (!Files::ReadFile(target, contents, nullptr, kMaxShortcutBytes)) return false;
         target = ShortcutUrl(contents);
         if (target.empty()) return false;
     }
@@ -58,10 +64,22 @@ Shell::~Shell() { Reap(); }
 
 void Shell::Message(const std::string& title, const std::string& text) {
     const std::string t = Files::Latin1ToUtf8(title), m = Files::Latin1ToUtf8(text);
-    // A box needs a real display; with none (or when it fails) stderr carries the message.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool display = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
-    if (display && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, t.c_str(), m.c_str(), nullptr) == 0)
-        return;
     std::fprintf(stderr, "%s: %s\n", t.c_str(), m.c_str());
+    if (DisplayAvailable()) ShowBox(t, m);
+}
+
+bool Shell::DisplayAvailable() {
+    // Start-up failures come before the window exists or after the device has shut
+    // video down: bring video up for the question, and leave it as it was.
+    const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool display = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return display;
+}
+
+bool Shell::ShowBox(const std::string& title, const std::string& text) {
+    // SDL shows a simple box without video initialised, straight on the display.
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }

@@ -10,11 +10,18 @@ public:
     // shell). A ".url" file is read for its URL= line; only http/https is opened.
     // Returns false when nothing was started.
     virtual bool Open(const std::string& path);
-    // A message box; stderr when no box can be shown.
+    // The message on stderr, and in a message box whenever there is a display to show
+    // it on (video need not be up: start-up failures come before the window).
     virtual void Message(const std::string& title, const std::string& text);
 
     // Reads the URL= line of an Internet shortcut; empty unless http:// or https://.
     static std::string ShortcutUrl(const std::string& fileContents);
+
+protected:
+    // A display-less video driver (dummy, offscreen) or none at all is no display.
+    virtual bool DisplayAvailable();
+    // Shows the box (UTF-8 texts) and waits until it is closed; false when it failed.
+    virtual bool ShowBox(const std::string& title, const std::string& text);
 
 private:
     // Openers still running. A browser started in the foreground must not block the

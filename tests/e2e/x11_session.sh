@@ -100,10 +100,17 @@ e2e_launch() {
         >>"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
     E2E_PIDS+=($!)
-    e2e_wait_for "the game window" xdotool search --onlyvisible --name "^Sudoku"
-    E2E_WIN=$(xdotool search --onlyvisible --name "^Sudoku" | head -n1)
+    e2e_wait_for "the game window" e2e_find_window
+    E2E_WIN=$(e2e_find_window)
     xdotool windowactivate --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus --sync "$E2E_WIN"
     e2e_log "game running on $DISPLAY in $dir"
+}
+
+# The game's window, or a message box of the game: xdotool's name search misses the
+# box's UTF-8 title, so the window tree is read then.
+e2e_find_window() {
+    xdotool search --onlyvisible --name "^Sudoku" | head -n1 | grep . ||
+        xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Sudoku[^"]*": .*/\1/p' | head -n1 | grep .
 }
 
 # The game process is still there.

@@ -3,7 +3,11 @@
 #include <SDL_image.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
+#include <tuple>
+
+#include "platform/Checksum.h"
 
 #include "test_game_fixture.h"
 
@@ -21,12 +25,62 @@ void WriteArchiveWithout(const std::vector<std::string>& keys) {
     sqlite3_close(db);
 }
 
-void WriteJpeg(const std::string& path, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+// A record's metadata changed by SQL and/or its bytes by a function; `resign` stores the
+// checksum of the new bytes, so the checks behind the checksum are what is tested.
+void DamageRecord(const std::string& key, const std::string& set, const std::function<void(std::string&)>& bytes,
+                  bool resign) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("data.asdb", &db), SQLITE_OK);
+    if (!set.empty()) {
+        const std::string sql = "UPDATE records SET " + set + " WHERE key = '" + key + "'";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT data, crc32 FROM records WHERE key = ?", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    std::string data(static_cast<const char*>(sqlite3_column_blob(st, 0)), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    const sqlite3_int64 oldSum = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    if (bytes) bytes(data);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET data = ?, crc32 = ? WHERE key = ?", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(st, 1, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 2, resign ? static_cast<sqlite3_int64>(Crc32(data)) : oldSum);
+    sqlite3_bind_text(st, 3, key.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// A small, well-formed PNG file whose header claims w x h: decoders believe it.
+std::string PngClaiming(std::uint32_t w, std::uint32_t h) {
+    auto be32 = [](std::uint32_t v) {
+        std::string b;
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xFF));
+        return b;
+    };
+    auto chunk = [&](const std::string& type, const std::string& body) {
+        return be32(static_cast<std::uint32_t>(body.size())) + type + body + be32(Crc32(type + body));
+    };
+    const std::string ihdr = be32(w) + be32(h) + std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
+    const std::string idat("\x78\x9C\x63\x60\x00\x00\x00\x02\x00\x01", 10);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+}
+
+// An RGB picture file: left half one colour, right half another.
+void WritePicture(const std::string& path, int w, int h, Uint32 left, Uint32 right, bool png = false) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_NE(s, nullptr);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
-    ASSERT_EQ(IMG_SaveJPG(s, path.c_str(), 90), 0) << IMG_GetError();
+    SDL_FillRect(s, nullptr, right);
+    SDL_Rect half{0, 0, w / 2, h};
+    SDL_FillRect(s, &half, left);
+    ASSERT_EQ(png ? IMG_SavePNG(s, path.c_str()) : IMG_SaveJPG(s, path.c_str(), 90), 0) << IMG_GetError();
     SDL_FreeSurface(s);
+}
+
+void WriteJpeg(const std::string& path, Uint8 r, Uint8 g, Uint8 b) {
+    const Uint32 c = (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+    WritePicture(path, 800, 600, c, c);
 }
 }  // namespace
 
@@ -57,6 +111,55 @@ TEST_F(GameStartup, BrokenArchiveGivesOneMessageBeforeAnyWindow) {
         EXPECT_FALSE(Create());
         ASSERT_EQ(ShellRec.Messages.size(), 1u);
         EXPECT_NE(ShellRec.Messages[0].find(c.Named), std::string::npos) << ShellRec.Messages[0];
+        EXPECT_FALSE(G->ADevice.Initialized());
+        G->FormDestroy();
+        G.reset();
+    }
+}
+
+// A damaged archive never crashes, hangs, exhausts memory or starts a game with
+// something missing: one message naming the record, no window, and main's status 1.
+TEST_F(GameStartup, DamagedArchiveGivesOneMessageNamingTheRecord) {
+    auto atlasOf = [](std::string& font) -> std::string::size_type {
+        std::uint32_t glyphs = 0;
+        std::memcpy(&glyphs, font.data() + 8, 4);
+        return 12 + std::string::size_type{glyphs} * 18 + 4;
+    };
+    struct Case {
+        const char* Name;
+        const char* Key;
+        std::string Set;                          // SQL assignments on the record
+        std::function<void(std::string&)> Bytes;  // change to the record's bytes
+        bool Resign;
+    };
+    const Case cases[] = {
+        {"pointer of 40000x40000 in 1x1 patterns", "cur.image", "width = 40000, height = 40000, pattern_w = 1, pattern_h = 1", {}, true},
+        {"pointer of 2e9 x 2e9", "cur.image", "width = 2000000000, height = 2000000000, pattern_w = 1, pattern_h = 1", {}, true},
+        {"size past 32 bits", "cur.image", "width = 4294967320", {}, true},
+        {"background is a PNG claiming 65535 square", "bg1.image", "",
+         [](std::string& d) { d = PngClaiming(65535, 65535); }, true},
+        {"background declares what its PNG claims", "bg1.image", "width = 65535, height = 65535, pattern_w = 65535, pattern_h = 65535",
+         [](std::string& d) { d = PngClaiming(65535, 65535); }, true},
+        {"digits are random bytes", "numbers2.image", "", [](std::string& d) { d = std::string(3000, '\x5A'); }, true},
+        {"digits are random bytes, checksum kept", "numbers2.image", "", [](std::string& d) { d = std::string(3000, '\x5A'); }, false},
+        {"background damaged in the middle", "bg1.image", "", [](std::string& d) { d.replace(d.size() / 2, 64, 64, '\0'); }, false},
+        {"digits one pattern short", "numbers2.image", "pattern_w = 250", {}, true},
+        {"glyph of 32767x32767", "font1.font", "",
+         [](std::string& d) { d.replace(18, 4, std::string("\xFF\x7F\xFF\x7F", 4)); }, true},
+        {"font atlas is not a picture", "font2.font", "",
+         [&](std::string& d) { d.replace(atlasOf(d), 16, std::string(16, '\x11')); }, true},
+        {"font atlas damaged, checksum kept", "font3.font", "",
+         [&](std::string& d) { d.replace(d.size() - 100, 50, std::string(50, '\x11')); }, false},
+        {"font cut short", "font0.font", "", [](std::string& d) { d.resize(d.size() / 2); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteArchiveWithout({});
+        DamageRecord(c.Key, c.Set, c.Bytes, c.Resign);
+        ShellRec.Messages.clear();
+        EXPECT_FALSE(Create());
+        ASSERT_EQ(ShellRec.Messages.size(), 1u);
+        EXPECT_NE(ShellRec.Messages[0].find(std::string("\"") + c.Key + "\""), std::string::npos) << ShellRec.Messages[0];
         EXPECT_FALSE(G->ADevice.Initialized());
         G->FormDestroy();
         G.reset();
@@ -119,15 +222,18 @@ TEST_F(GameStartup, CreationBuildsEverything) {
 TEST_F(GameStartup, SplashPhasesFollowThePictures) {
     struct Case {
         const char* Name;
-        bool Splash2, Splash1, Broken1;
+        bool Splash2, Splash1;
+        std::string Broken1;  // contents of a splash1.jpg that must count as absent
         std::vector<std::string> Phases;
     };
     const Case cases[] = {
-        {"none", false, false, false, {"qv_logo.image"}},
-        {"splash1 only", false, true, false, {"splash1", "qv_logo.image"}},
-        {"splash2 only", true, false, false, {"splash2", "qv_logo.image"}},
-        {"both", true, true, false, {"splash2", "splash1", "qv_logo.image"}},
-        {"splash1 broken", true, false, true, {"splash2", "qv_logo.image"}},
+        {"none", false, false, "", {"qv_logo.image"}},
+        {"splash1 only", false, true, "", {"splash1", "qv_logo.image"}},
+        {"splash2 only", true, false, "", {"splash2", "qv_logo.image"}},
+        {"both", true, true, "", {"splash2", "splash1", "qv_logo.image"}},
+        {"splash1 broken", true, false, "not a picture", {"splash2", "qv_logo.image"}},
+        {"splash1 claims 65535 square", true, false, PngClaiming(65535, 65535), {"splash2", "qv_logo.image"}},
+        {"splash1 is a GIF", true, false, "GIF89a\x20\x03\x58\x02\x00\x00\x00;", {"splash2", "qv_logo.image"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -135,7 +241,7 @@ TEST_F(GameStartup, SplashPhasesFollowThePictures) {
         std::filesystem::remove("splash2.jpg");
         if (c.Splash2) WriteJpeg("splash2.jpg", 200, 0, 0);
         if (c.Splash1) WriteJpeg("splash1.jpg", 0, 200, 0);
-        if (c.Broken1) Folder.Write("splash1.jpg", "not a picture");
+        if (!c.Broken1.empty()) Folder.Write("splash1.jpg", c.Broken1);
         ASSERT_TRUE(Create());
         std::vector<std::string> phases;
         for (PatternImage* p : G->SplashPhases) phases.push_back(p ? p->Key : "(null)");
@@ -148,6 +254,33 @@ TEST_F(GameStartup, SplashPhasesFollowThePictures) {
             Step();
         }
         EXPECT_EQ(G->GameState, TGame::Playing);
+        G.reset();
+    }
+}
+
+TEST_F(GameStartup, SplashPicturesFillTheScreenWhateverTheirSize) {
+    const Uint32 red = 0xC80000, green = 0x00C800;
+    struct Case {
+        const char* Name;
+        int W, H;
+        bool Png;
+    } cases[] = {{"800x600", 800, 600, false}, {"smaller", 400, 300, false}, {"larger, png", 1280, 1024, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove("splash1.jpg");
+        WritePicture("splash1.jpg", c.W, c.H, red, green, c.Png);
+        ASSERT_TRUE(Create());
+        ASSERT_EQ(G->SplashPhases.size(), 2u);
+        EXPECT_EQ(G->SplashPhases[0]->Width, 800);
+        EXPECT_EQ(G->SplashPhases[0]->Height, 600);
+        G->SplashCounter = 300;  // full brightness
+        Step(0);
+        // The colour edge sits in the middle of the screen; the right half reaches the corner.
+        for (auto [x, y, want] : {std::tuple{40, 300, red}, {380, 590, red}, {420, 10, green}, {799, 599, green}}) {
+            const Color got = G->ADevice.PixelAt(x, y);
+            EXPECT_NEAR(static_cast<int>(ColorR(got)), static_cast<int>(want >> 16), 12) << x << "," << y;
+            EXPECT_NEAR(static_cast<int>(ColorG(got)), static_cast<int>((want >> 8) & 0xFF), 12) << x << "," << y;
+        }
         G.reset();
     }
 }

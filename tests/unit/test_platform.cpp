@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,9 +13,11 @@
 #include <sstream>
 
 #include "platform/AssetArchive.h"
+#include "platform/Checksum.h"
 #include "platform/Canvas.h"
 #include "platform/Files.h"
 #include "platform/Font.h"
+#include "platform/ImageHeader.h"
 #include "platform/FrameTimer.h"
 #include "platform/ImageList.h"
 #include "platform/Keyboard.h"
@@ -157,12 +160,12 @@ void MakeArchive(const std::string& path, const std::vector<std::pair<std::strin
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_exec(db,
                  "CREATE TABLE records(ord INTEGER PRIMARY KEY, key TEXT UNIQUE COLLATE NOCASE, kind TEXT,"
-                 " width INT, height INT, pattern_w INT, pattern_h INT, data BLOB)",
+                 " width INT, height INT, pattern_w INT, pattern_h INT, crc32 INT, data BLOB)",
                  nullptr, nullptr, nullptr);
     int ord = 0;
     for (const auto& [key, kind] : recs) {
         const std::string sql = "INSERT INTO records VALUES(" + std::to_string(ord++) + ",'" + key + "','" +
-                                kind + "',10,10,10,10,x'41')";
+                                kind + "',10,10,10,10," + std::to_string(Crc32("A")) + ",x'41')";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
@@ -211,6 +214,40 @@ TEST(AssetArchive, MissingOrDamagedFileIsReportedByName) {
     EXPECT_FALSE(a.Open(dir.Path, &err));
 }
 
+TEST(AssetArchive, DamageInARecordOrAnOversizedFileIsFoundOnOpening) {
+    struct Case {
+        const char* name;
+        const char* sql;     // run on a good archive; nullptr: none
+        long long truncate;  // grows the file to this size (sparse); 0: none
+        const char* named;   // what the message names
+    } cases[] = {
+        {"one byte changed", "UPDATE records SET data = x'42' WHERE key = 'Cur.image'", 0, "\"Cur.image\""},
+        {"checksum wiped", "UPDATE records SET crc32 = NULL WHERE key = 'help.txt'", 0, "\"help.txt\""},
+        {"bytes cut off", "UPDATE records SET data = x'' WHERE key = 'a.font'", 0, "\"a.font\""},
+        {"far too large", nullptr, AssetArchive::kMaxBytes + 1, "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.Path + "/data.asdb";
+        MakeArchive(path, {{"Cur.image", "image"}, {"a.font", "font"}, {"help.txt", "text"}});
+        if (c.sql) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        if (c.truncate) {
+            ASSERT_EQ(truncate(path.c_str(), c.truncate), 0);
+        }
+        AssetArchive a;
+        std::string err;
+        EXPECT_FALSE(a.Open(path, &err));
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        EXPECT_TRUE(a.Records().empty());
+    }
+}
+
 TEST(AssetArchive, SqliteFileWithoutTheTableIsDamaged) {
     TempDir dir;
     const std::string path = dir.Path + "/other.asdb";
@@ -226,7 +263,30 @@ TEST(AssetArchive, SqliteFileWithoutTheTableIsDamaged) {
 // ---- fonts ----
 
 namespace {
-std::string FontBlob(float lineHeight, std::vector<std::pair<unsigned char, float>> glyphs, std::string png) {
+// The first 24 bytes of a PNG: all a header reader sees.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+    std::string b("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (std::uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xFF));
+    return b;
+}
+
+// A JPEG's segments up to its frame header: SOI, APP0, a DHT, then SOFn of w x h.
+std::string JpegHeader(unsigned w, unsigned h, unsigned char sof = 0xC0) {
+    std::string b = "\xFF\xD8";
+    b += std::string("\xFF\xE0\x00\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 18);
+    b += std::string("\xFF\xC4\x00\x03\x00", 5);
+    b += std::string("\xFF") + static_cast<char>(sof) + std::string("\x00\x11\x08", 3);
+    for (unsigned v : {h, w}) {
+        b.push_back(static_cast<char>(v >> 8));
+        b.push_back(static_cast<char>(v & 0xFF));
+    }
+    b += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    return b;
+}
+
+std::string FontBlob(float lineHeight, std::vector<std::pair<unsigned char, float>> glyphs,
+                     std::string png = PngHeader(64, 64), std::int16_t glyphW = 5, std::int16_t glyphH = 7) {
     std::string b = "LFN1";
     auto put = [&](const void* p, size_t n) { b.append(static_cast<const char*>(p), n); };
     put(&lineHeight, 4);
@@ -235,7 +295,7 @@ std::string FontBlob(float lineHeight, std::vector<std::pair<unsigned char, floa
     for (auto [code, adv] : glyphs) {
         b.push_back(static_cast<char>(code));
         b.push_back(0);
-        const std::int16_t v[6] = {0, 0, 5, 7, 0, 1};
+        const std::int16_t v[6] = {0, 0, glyphW, glyphH, 0, 1};
         put(v, sizeof v);
         put(&adv, 4);
     }
@@ -249,31 +309,108 @@ std::string FontBlob(float lineHeight, std::vector<std::pair<unsigned char, floa
 TEST(BitmapFont, MeasuresAdvancesPlusInterleaveAndSkipsMissingGlyphs) {
     BitmapFont f;
     std::string err;
-    ASSERT_TRUE(f.Parse(FontBlob(14, {{'a', 6}, {'b', 7.5f}, {' ', 3}}, "PNG"), &err)) << err;
+    ASSERT_TRUE(f.Parse(FontBlob(14, {{'a', 6}, {'b', 7.5f}, {' ', 3}}), &err)) << err;
     f.Interleave = 2;
     EXPECT_FLOAT_EQ(f.TextExtent("ab").W, 6 + 2 + 7.5f + 2);
     EXPECT_FLOAT_EQ(f.TextExtent("ab").H, 14);
     EXPECT_FLOAT_EQ(f.TextExtent("a\x01z").W, 8);  // no glyphs for \x01 and z
     EXPECT_FLOAT_EQ(f.TextExtent("").W, 0);
     EXPECT_FLOAT_EQ(f.TextExtent("").H, 0);
-    EXPECT_EQ(f.AtlasEncoded, "PNG");
+    EXPECT_EQ(f.AtlasEncoded, PngHeader(64, 64));
 }
 
 TEST(BitmapFont, MalformedRecordsAreRejected) {
-    const std::string good = FontBlob(14, {{'a', 6}}, "PNG");
+    const std::string good = FontBlob(14, {{'a', 6}});
     const std::string cases[] = {
         "",
         "XXXX" + good.substr(4),
         good.substr(0, 10),
         good.substr(0, good.size() - 1),  // atlas cut short
-        FontBlob(-1, {{'a', 6}}, "PNG"),
+        FontBlob(-1, {{'a', 6}}),
+        FontBlob(14, {{'a', 6}}, "PNG"),                          // atlas not a picture
+        FontBlob(14, {{'a', 6}}, JpegHeader(64, 64)),             // atlas not a PNG
+        FontBlob(14, {{'a', 6}}, PngHeader(65535, 65535)),        // atlas of absurd size
+        FontBlob(14, {{'a', 6}}, PngHeader(64, 64), 32767, 32767),  // glyph larger than the atlas
+        FontBlob(14, {{'a', 6}}, PngHeader(4, 64)),               // glyph past the atlas' right edge
     };
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         BitmapFont f;
         std::string err;
-        EXPECT_FALSE(f.Parse(c, &err));
+        EXPECT_FALSE(f.Parse(cases[i], &err)) << "case " << i;
         EXPECT_FALSE(err.empty());
     }
+}
+
+// ---- picture headers and declared sizes ----
+
+TEST(ImageHeader, ReadsTheSizeOfPngAndJpegOnly) {
+    const std::string png = PngHeader(800, 600), jpeg = JpegHeader(640, 480);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        ImageHeader::Format format;
+        std::int64_t w, h;
+    } cases[] = {
+        {"png", png, true, ImageHeader::Format::Png, 800, 600},
+        {"png claiming 65535 square", PngHeader(65535, 65535), true, ImageHeader::Format::Png, 65535, 65535},
+        {"png cut short", png.substr(0, 23), false, {}, 0, 0},
+        {"png without IHDR first", png.substr(0, 12) + "IDAT" + png.substr(16), false, {}, 0, 0},
+        {"jpeg after APP0 and DHT", jpeg, true, ImageHeader::Format::Jpeg, 640, 480},
+        {"progressive jpeg", JpegHeader(33, 44, 0xC2), true, ImageHeader::Format::Jpeg, 33, 44},
+        {"jpeg cut inside the frame header", jpeg.substr(0, jpeg.size() - 12), false, {}, 0, 0},
+        {"jpeg data before a frame header", "\xFF\xD8\xFF\xDA\x00\x02" + jpeg.substr(2), false, {}, 0, 0},
+        {"jpeg segment length below 2", std::string("\xFF\xD8\xFF\xE0\x00\x01", 6) + jpeg.substr(2), false, {}, 0, 0},
+        {"gif", "GIF89a\x20\x03\x58\x02", false, {}, 0, 0},
+        {"random bytes", std::string("\x13\x37\xC0\xFF\xEE\x00\x42\x99", 8) + std::string(64, 'q'), false, {}, 0, 0},
+        {"empty", "", false, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageHeader h;
+        ASSERT_EQ(ReadImageHeader(c.bytes, &h), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(h.Kind, c.format);
+        EXPECT_EQ(h.Width, c.w);
+        EXPECT_EQ(h.Height, c.h);
+    }
+}
+
+TEST(ImageList, DeclaredSizesAndPictureHeadersAreCheckedBeforeAnythingIsAllocated) {
+    struct Case {
+        const char* name;
+        long long w, h, pw, ph;
+        std::string bytes;
+        bool ok;
+    } cases[] = {
+        {"sound", 800, 600, 800, 600, PngHeader(800, 600), true},
+        {"a grid of patterns", 500, 50, 50, 50, JpegHeader(500, 50), true},
+        {"40000 square with 1x1 patterns", 40000, 40000, 1, 1, PngHeader(40000, 40000), false},
+        {"two billion square", 2000000000, 2000000000, 1, 1, PngHeader(2000000000, 2000000000), false},
+        {"past 32 bits", 4294967297, 1, 1, 1, PngHeader(1, 1), false},
+        {"picture claims far more than declared", 800, 600, 800, 600, PngHeader(65535, 65535), false},
+        {"picture smaller than declared", 800, 600, 800, 600, JpegHeader(400, 300), false},
+        {"pattern larger than the image", 50, 50, 60, 50, PngHeader(50, 50), false},
+        {"pattern size not set", 50, 50, 0, 50, PngHeader(50, 50), false},
+        {"negative pattern", 50, 50, -5, 50, PngHeader(50, 50), false},
+        {"a million 1x1 patterns", 1024, 1024, 1, 1, PngHeader(1024, 1024), false},
+        {"data not a picture", 10, 10, 10, 10, "random bytes, not a picture", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(ImageList::CheckImage(c.w, c.h, c.pw, c.ph, c.bytes, &why), c.ok) << why;
+        EXPECT_EQ(why.empty(), c.ok);
+    }
+    // The list itself refuses sizes that would overflow or exhaust memory.
+    ImageList list;
+    EXPECT_EQ(list.Add("huge.image", 2000000000, 2000000000, 1, 1, ""), nullptr);
+    EXPECT_EQ(list.Add("many.image", 4096, 4096, 1, 1, ""), nullptr);
+    EXPECT_EQ(list.Count(), 0);
+    PatternImage* whole = list.Add("whole.image", 30, 20, 0, 0, "");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->PatternCount, 1);
+    EXPECT_EQ(whole->PatternWidth, 30);
 }
 
 // ---- canvas ----
@@ -341,6 +478,37 @@ TEST(Files, ReadRefusesFilesOverTheLimit) {
     EXPECT_FALSE(err.empty());
 }
 
+// What stat says is no bound: a link into /proc reports size 0 whatever it holds, and
+// a device or a FIFO could be read from forever or wait for a writer.
+TEST(Files, ReadStopsAtTheLimitWhateverStatSays) {
+    TempDir dir;
+    const std::string proc = dir.Path + "/proc.sud", zero = dir.Path + "/zero.sud", fifo = dir.Path + "/fifo.sud";
+    ASSERT_EQ(symlink("/proc/self/status", proc.c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        bool ok;
+    } cases[] = {
+        {proc, 64, false},           // more than 64 bytes behind a size of 0
+        {proc, 64 * 1024, true},     // the same file whole within the limit
+        {zero, 64 * 1024, false},    // never ends
+        {fifo, 64 * 1024, false},    // no writer: must not wait for one
+        {dir.Path, 64 * 1024, false},
+    };
+    for (const Case& c : cases) {
+        std::string out = "kept", err;
+        EXPECT_EQ(Files::ReadFile(c.path, out, &err, c.limit), c.ok) << c.path << " " << c.limit;
+        if (c.ok) {
+            EXPECT_NE(out.find("Name:"), std::string::npos);
+        } else {
+            EXPECT_EQ(out, "kept");
+            EXPECT_FALSE(err.empty());
+        }
+    }
+}
+
 TEST(Files, FileExistsIsForRegularFilesOnly) {
     TempDir dir;
     mkdir((dir.Path + "/folder.sud").c_str(), 0755);
@@ -399,6 +567,33 @@ TEST(Files, Latin1AndUtf8) {
     EXPECT_FALSE(lossless);
     EXPECT_EQ(Files::Utf8ToLatin1("\xC3", &lossless), "?");  // cut short
     EXPECT_FALSE(lossless);
+}
+
+TEST(Shell, MessageKeepsItsStderrLineAndShowsABoxWhereverThereIsADisplay) {
+    struct BoxShell : Shell {
+        bool Display = false;
+        std::vector<std::string> Boxes;
+        bool DisplayAvailable() override { return Display; }
+        bool ShowBox(const std::string& title, const std::string& text) override {
+            Boxes.push_back(title + "|" + text);
+            return true;
+        }
+        bool RealDisplayAvailable() { return Shell::DisplayAvailable(); }
+    };
+    for (bool display : {false, true}) {
+        BoxShell shell;
+        shell.Display = display;
+        testing::internal::CaptureStderr();
+        shell.Message("Sudoku", "Caf\xE9 is missing.");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Sudoku: Caf\xC3\xA9 is missing.\n");
+        EXPECT_EQ(shell.Boxes, display ? std::vector<std::string>{"Sudoku|Caf\xC3\xA9 is missing."}
+                                       : std::vector<std::string>{});
+    }
+    // The tests' display-less driver is no display; asking leaves video as it was.
+    BoxShell shell;
+    const Uint32 before = SDL_WasInit(SDL_INIT_VIDEO);
+    EXPECT_FALSE(shell.RealDisplayAvailable());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), before);
 }
 
 TEST(Shell, ShortcutUrlOpensOnlyWebAddresses) {

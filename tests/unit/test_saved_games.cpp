@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "platform/Checksum.h"
 #include "platform/Files.h"
 #include "sudoku/SaveFormat.h"
 #include "test_game_fixture.h"
@@ -48,10 +49,12 @@ void PutText(const fs::path& archive, const std::string& key, const std::string&
     sqlite3_stmt* st = nullptr;
     const std::string del = "DELETE FROM records WHERE key = '" + key + "'";
     ASSERT_EQ(sqlite3_exec(db, del.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO records(key, kind, data) VALUES(?, 'text', ?)", -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO records(key, kind, crc32, data) VALUES(?, 'text', ?, ?)", -1, &st,
+                                 nullptr),
               SQLITE_OK);
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_blob(st, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 2, Crc32(text));
+    sqlite3_bind_blob(st, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
     sqlite3_finalize(st);
     sqlite3_close(db);

@@ -14,6 +14,7 @@
 #include "Encode.h"
 #include "FontBake.h"
 #include "Svg.h"
+#include "platform/Checksum.h"
 
 namespace {
 
@@ -163,11 +164,11 @@ bool WriteArchive(const std::string& path, const std::vector<AssetRecord>& recor
         "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
         "CREATE TABLE records(ord INTEGER PRIMARY KEY, key TEXT UNIQUE COLLATE NOCASE,"
         " kind TEXT NOT NULL, width INT, height INT, pattern_w INT, pattern_h INT,"
-        " data BLOB NOT NULL);"
+        " crc32 INT NOT NULL, data BLOB NOT NULL);"
         "BEGIN;";
     if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "INSERT INTO records VALUES(?,?,?,?,?,?,?,?)", -1, &st, nullptr) !=
+    if (sqlite3_prepare_v2(db, "INSERT INTO records VALUES(?,?,?,?,?,?,?,?,?)", -1, &st, nullptr) !=
         SQLITE_OK)
         return fail("insert");
     for (size_t i = 0; i < records.size(); ++i) {
@@ -175,11 +176,12 @@ bool WriteArchive(const std::string& path, const std::vector<AssetRecord>& recor
         sqlite3_bind_int64(st, 1, static_cast<sqlite3_int64>(i));
         sqlite3_bind_text(st, 2, r.Key.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 3, r.Kind.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_int(st, 4, r.Width);
-        sqlite3_bind_int(st, 5, r.Height);
-        sqlite3_bind_int(st, 6, r.PatternWidth);
-        sqlite3_bind_int(st, 7, r.PatternHeight);
-        sqlite3_bind_blob(st, 8, r.Data.data(), static_cast<int>(r.Data.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(st, 4, r.Width);
+        sqlite3_bind_int64(st, 5, r.Height);
+        sqlite3_bind_int64(st, 6, r.PatternWidth);
+        sqlite3_bind_int64(st, 7, r.PatternHeight);
+        sqlite3_bind_int64(st, 8, Crc32(r.Data));
+        sqlite3_bind_blob(st, 9, r.Data.data(), static_cast<int>(r.Data.size()), SQLITE_STATIC);
         if (sqlite3_step(st) != SQLITE_DONE) {
             sqlite3_finalize(st);
             return fail("insert " + r.Key);

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+struct SDL_Surface;
+
+// What a picture file says about itself, read before a single pixel is decoded: a
+// damaged or hostile file can claim any size, and decoders allocate what it claims.
+struct ImageHeader {
+    enum class Format { Png, Jpeg };
+    Format Kind = Format::Png;
+    std::int64_t Width = 0, Height = 0;
+};
+
+// The largest side of any picture the game takes, from the archive or from a file.
+// The game's own art is at most 800x600 (1600x1200 at double scale); bigger is damage.
+inline constexpr int kMaxImageSide = 4096;
+
+// Reads the size a PNG (IHDR) or JPEG (frame header) declares. False for any other
+// format and for a header that is cut short or malformed.
+bool ReadImageHeader(std::string_view bytes, ImageHeader* out);
+
+// Both sides between 1 and kMaxImageSide.
+bool SaneImageSize(std::int64_t width, std::int64_t height);
+
+// Decodes a PNG or JPEG whose header is sane, with the decoder its header names and no
+// other; nullptr when the header fails, decoding fails or the pixels do not have the
+// size the header declared. The caller frees the surface.
+SDL_Surface* DecodeCheckedImage(std::string_view bytes);
