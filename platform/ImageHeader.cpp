@@ -1,10 +1,5 @@
 #include "platform/ImageHeader.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <climits>
-
 namespace {
 
 std::uint32_t Be16(std::string_view b, std::size_t at) {
@@ -69,19 +64,4 @@ bool ReadImageHeader(std::string_view bytes, ImageHeader* out) {
 
 bool SaneImageSize(std::int64_t width, std::int64_t height) {
     return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide;
-}
-
-SDL_Surface* DecodeCheckedImage(std::string_view bytes) {
-    ImageHeader h;
-    if (!ReadImageHeader(bytes, &h) || !SaneImageSize(h.Width, h.Height) || bytes.size() > INT_MAX)
-        return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = h.Kind == ImageHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    SDL_RWclose(rw);
-    if (s && (s->w != h.Width || s->h != h.Height)) {
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
 }

@@ -2,8 +2,6 @@
 #include <cstdint>
 #include <string_view>
 
-struct SDL_Surface;
-
 // What a picture file says about itself, read before a single pixel is decoded: a
 // damaged or hostile file can claim any size, and decoders allocate what it claims.
 struct ImageHeader {
@@ -22,8 +20,3 @@ bool ReadImageHeader(std::string_view bytes, ImageHeader* out);
 
 // Both sides between 1 and kMaxImageSide.
 bool SaneImageSize(std::int64_t width, std::int64_t height);
-
-// Decodes a PNG or JPEG whose header is sane, with the decoder its header names and no
-// other; nullptr when the header fails, decoding fails or the pixels do not have the
-// size the header declared. The caller frees the surface.
-SDL_Surface* DecodeCheckedImage(std::string_view bytes);

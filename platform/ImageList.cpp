@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <strings.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/Files.h"
@@ -79,6 +80,21 @@ bool ImageList::CheckImage(long long width, long long height, long long patternW
     return true;
 }
 
+SDL_Surface* ImageList::Decode(std::string_view bytes) {
+    ImageHeader h;
+    if (!ReadImageHeader(bytes, &h) || !SaneImageSize(h.Width, h.Height) || bytes.size() > INT_MAX)
+        return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* s = h.Kind == ImageHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (s && (s->w != h.Width || s->h != h.Height)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
 PatternImage* ImageList::Find(std::string_view key) const {
     for (const auto& img : Items)
         if (img->Key.size() == key.size() &&
@@ -108,7 +124,7 @@ bool ImageList::AddPictureFile(const std::string& key, const std::string& path, 
     if (!Files::ReadFile(path, bytes, nullptr, kMaxPictureFileBytes)) return false;
     // Decode once to prove the picture is sound; the device decodes it again when it
     // is first drawn, so nothing stays in memory twice.
-    SDL_Surface* s = DecodeCheckedImage(bytes);
+    SDL_Surface* s = Decode(bytes);
     if (!s) return false;
     if (s->w != width || s->h != height) bytes = Scaled(s, width, height);
     SDL_FreeSurface(s);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+struct SDL_Surface;
+
 // One image of the list: equal-sized patterns laid out in rows, left to right,
 // top to bottom. Pixels stay encoded (PNG or JPEG) until the device first draws it.
 class PatternImage {
@@ -30,6 +32,11 @@ public:
     // (PNG or JPEG) declares the same size. Nothing is decoded.
     static bool CheckImage(long long width, long long height, long long patternWidth,
                            long long patternHeight, std::string_view encoded, std::string* why);
+
+    // Decodes a PNG or JPEG whose header is sane, with the decoder its header names
+    // and no other; nullptr when the header fails, decoding fails or the pixels do not
+    // have the size the header declared. The caller frees the surface.
+    static SDL_Surface* Decode(std::string_view bytes);
 
     // Case-insensitive lookup; nullptr when absent.
     PatternImage* Find(std::string_view key) const;
