@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/AssetArchive.h"
+#include "platform/ImageList.h"
 
 namespace {
 constexpr std::string_view kSuffix = "@2x";
@@ -25,8 +26,10 @@ void HiResSet::Load(const AssetArchive& archive) {
     for (const AssetRecord& r : archive.Records()) {
         if (!EndsWith(r.Key, kSuffix)) continue;
         const std::string base = Folded(std::string_view(r.Key).substr(0, r.Key.size() - kSuffix.size()));
-        if (r.Kind == "image@2x" && r.PatternWidth > 0 && r.PatternHeight > 0) {
-            Pictures[base] = Picture{r.PatternWidth, r.PatternHeight, &r.Data};
+        // A 2x picture whose sizes or header fail is not used; the 1x one is drawn.
+        if (r.Kind == "image@2x" &&
+            ImageList::CheckImage(r.Width, r.Height, r.PatternWidth, r.PatternHeight, r.Data, nullptr)) {
+            Pictures[base] = Picture{static_cast<int>(r.PatternWidth), static_cast<int>(r.PatternHeight), &r.Data};
         } else if (r.Kind == "font@2x") {
             auto font = std::make_unique<BitmapFont>();
             std::string error;
