@@ -18,25 +18,6 @@ protected:
         EXPECT_FALSE(G->NumberPadOpen);
         return Played();
     }
-    // An inner empty cell and a given digit of its row.
-    bool FindRowRepeat(int& c, int& r, int& value, int& fixedCol) const {
-        for (c = 1; c < 8; ++c)
-            for (r = 1; r < 8; ++r) {
-                if (G->Board[c][r]->Fixed) continue;
-                for (fixedCol = 0; fixedCol < 9; ++fixedCol)
-                    if (G->Board[fixedCol][r]->Fixed) {
-                        value = G->Board[fixedCol][r]->Value;
-                        return true;
-                    }
-            }
-        return false;
-    }
-    int ConflictCount() const {
-        int n = 0;
-        for (auto& col : G->Board)
-            for (auto& cell : col) n += cell->Conflict;
-        return n;
-    }
 };
 
 TEST_F(GameEntry, ConflictMarksAndSoundOrder) {

@@ -30,25 +30,6 @@ protected:
                 if (G->Board[c][r]->Fixed) return true;
         return false;
     }
-    // An empty player cell and a digit that repeats a given one of its row.
-    bool FindRowRepeat(int& c, int& r, int& value) const {
-        for (c = 0; c < 9; ++c)
-            for (r = 0; r < 9; ++r) {
-                if (G->Board[c][r]->Fixed) continue;
-                for (int k = 0; k < 9; ++k)
-                    if (G->Board[k][r]->Fixed) {
-                        value = G->Board[k][r]->Value;
-                        return true;
-                    }
-            }
-        return false;
-    }
-    int ConflictCount() const {
-        int n = 0;
-        for (auto& col : G->Board)
-            for (auto& cell : col) n += cell->Conflict;
-        return n;
-    }
 };
 
 TEST_F(GameKeys, FormHandsKeypadDigitsAndArrowsAsPlayKeys) {
@@ -254,8 +235,8 @@ TEST_F(GameKeys, PencilMarksByKeyShiftPadAndSwitch) {
 // the same sounds; a new game and a load start with an empty history.
 TEST_F(GameKeys, UndoRedoConflictsAndHistoryStarts) {
     StartEasy();
-    int c, r, v;
-    ASSERT_TRUE(FindRowRepeat(c, r, v));
+    int c, r, v, fc;
+    ASSERT_TRUE(FindRowRepeat(c, r, v, fc));
     Select(c, r);
     Key('0' + v);
     ASSERT_TRUE(Cell(c, r).Conflict);

@@ -95,6 +95,18 @@ struct Screen {
 
 class SavedGamesTest : public GameFixture {
 protected:
+    // "Yes" to the rewrite while writes stop at 16 bytes (this works for root too).
+    void YesClickWithAFullDisk() {
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 16;
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        G->YesClick(nullptr);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, oldHandler);
+    }
     // The game past its splash, an Easy puzzle started unless told otherwise.
     void Start(bool puzzle = true) {
         if (puzzle)
@@ -322,15 +334,7 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
     SaveAs("old");
     ASSERT_TRUE(G->ConfirmPanel->Visible);
     const Screen before = Look();
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 16;
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    G->YesClick(nullptr);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    YesClickWithAFullDisk();
 
     EXPECT_EQ(TakeMessages(),
               std::vector<std::string>{"Could not save old in " + SavesFolder() + ": " + strerror(EFBIG)});
@@ -460,15 +464,7 @@ TEST_F(SavedGamesTest, PanelShownAgainAfterTheQuestionTakesNoKeyTypedMeanwhile) 
         if (c.Answer[0] == 'N') {
             G->NoClick(nullptr);
         } else {
-            rlimit saved{};
-            getrlimit(RLIMIT_FSIZE, &saved);
-            rlimit tiny = saved;
-            tiny.rlim_cur = 16;
-            const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-            setrlimit(RLIMIT_FSIZE, &tiny);
-            G->YesClick(nullptr);
-            setrlimit(RLIMIT_FSIZE, &saved);
-            signal(SIGXFSZ, oldHandler);
+            YesClickWithAFullDisk();
             EXPECT_EQ(TakeMessages().size(), 1u);
         }
         Step(3);
