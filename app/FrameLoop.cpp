@@ -1,21 +1,61 @@
 // The frame loop, the process step of every state, the splash and the game clock.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Game.h"
 
 
 int TGame::Idle() {
-    const int steps = ATimer.NextFrame();
-    ATimerTimer(steps);
+    const int steps = ATimer.NextFrame(MainForm.InputWaiting());
+    for (int i = 0; i < steps && !MainForm.IsClosed(); ++i) ATimerProcess();
     if (GameTimer.Due()) GameTimerTimer();
+    // A moved pointer shows when a step has moved the cursor; until then the frame
+    // would be the last one again.
+    if (steps == 0 && MainForm.OnlyPointerMoved()) return 0;
+    MainForm.FrameSeen();
+    LumInput.FramesPassed = ATimer.FramesPassed();
+    DrawFrame();
+    LumInput.FramesPassed = 1;
     return steps;
 }
 
 void TGame::ATimerTimer(int steps) {
-    ACanvas.BeginFrame();
-    if (ADevice.Initialized()) ADeviceRender();
     for (int i = 0; i < steps && !MainForm.IsClosed(); ++i) ATimerProcess();
-    if (ADevice.Initialized()) ADevice.Present(ACanvas, AImages, AFonts);
+    DrawFrame();
+}
+
+void TGame::DrawFrame() {
+    ACanvas.BeginFrame();
+    if (!ADevice.Initialized()) return;
+    ADeviceRender();
+    ADevice.Present(ACanvas, AImages, AFonts);
+}
+
+bool TGame::StepsWanted() const {
+    // The splash counts steps; a held button repeats a scroll arrow and arms buttons;
+    // the polled keys need a step to see them go down and up.
+    return GameState == Splash || LeftButtonDown || AKeyboard.Busy();
+}
+
+const TLumEditBox* TGame::BlinkingCaret() const {
+    if (!SaveLoadPanel || !SaveLoadPanel->Visible) return nullptr;
+    for (const auto& box : SaveLoadPanel->EditBoxes)
+        if (box->Focused && box->BlinkPeriod > 0) return box.get();
+    return nullptr;
+}
+
+double TGame::WaitTime(bool inputWaiting) {
+    const double now = GameClock->Now();
+    // The clock's second is kept in every state, so a resumed game ticks in phase.
+    double at = GameTimer.NextAt();
+    if (inputWaiting || StepsWanted())
+        at = std::min(at, ATimer.NextStepAt());
+    else
+        ATimer.Rest();
+    if (HintShown.On && HintShown.Until > now) at = std::min(at, HintShown.Until);
+    if (const TLumEditBox* box = BlinkingCaret())
+        at = std::min(at, ATimer.FramesAt(box->BlinkPeriod - box->BlinkCount));
+    return std::max(0.0, at - now);
 }
 
 void TGame::ATimerProcess() {

@@ -98,7 +98,13 @@ public:
 
     // --- frame loop (FrameLoop.cpp) ---
     int Idle() override;             // one frame from the message loop's idle time
-    void ATimerTimer(int steps);     // render, run the process steps, present
+    // How long the loop may sleep: until the next step while anything needs steps, the
+    // clock's second, the caret's blink, the end of a shown hint.
+    double WaitTime(bool inputWaiting) override;
+    bool StepsWanted() const;
+    const TLumEditBox* BlinkingCaret() const;
+    void ATimerTimer(int steps);     // run the process steps, render, present
+    void DrawFrame();                // render and present
     void ATimerProcess();            // one fixed 1/60 s step
     void GameTimerTimer();           // every second
     void ResetElapsedTime();

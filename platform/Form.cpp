@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "platform/Device.h"
@@ -21,6 +23,10 @@ int ButtonBit(int button) {
 
 bool Form::Dispatch(FormEvents& events, const InputEvent& e) {
     using K = InputEvent::Kind;
+    if (e.Type == K::MouseMove)
+        Moved = true;
+    else
+        OtherInput = true;
     switch (e.Type) {
         case K::Quit:
             Closed = true;
@@ -104,26 +110,51 @@ void Form::Turn(FormEvents& events) {
     if (events.Idle() > 0) PressUnseen = MoveUnseen = CharUnseen = false;
 }
 
-void Form::PollSdl() {
+std::size_t Form::PollSdl(bool pump) {
+    const std::size_t before = Queue.size();
     std::vector<InputEvent> got;
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        got.clear();
-        TranslateSdlEvent(ev, got);
-        for (InputEvent& e : got) {
-            if (e.Type == InputEvent::Kind::MouseMove || e.Type == InputEvent::Kind::MouseDown ||
-                e.Type == InputEvent::Kind::MouseUp)
-                Dev.WindowToTarget(e.X, e.Y);
-            Queue.push_back(e);
+    // One pump reads what the X server sent; SDL_PollEvent would pump (and ask the
+    // server's socket) again for every event taken.
+    if (pump) SDL_PumpEvents();
+    SDL_Event evs[32];
+    int n;
+    while ((n = SDL_PeepEvents(evs, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            got.clear();
+            TranslateSdlEvent(evs[i], got);
+            for (InputEvent& e : got) {
+                if (e.Type == InputEvent::Kind::MouseMove || e.Type == InputEvent::Kind::MouseDown ||
+                    e.Type == InputEvent::Kind::MouseUp)
+                    Dev.WindowToTarget(e.X, e.Y);
+                Queue.push_back(e);
+            }
         }
     }
+    return Queue.size() - before;
 }
 
 void Form::Run(FormEvents& events) {
+    using namespace std::chrono;
     SDL_StartTextInput();
+    PollSdl();
     while (!Closed) {
-        PollSdl();
         Turn(events);
+        if (Closed) break;
+        const double wait = events.WaitTime(InputWaiting());
+        if (wait == 0) {
+            PollSdl();
+            continue;
+        }
+        // Sleep in the toolkit until an event or the time is up. A wake without a new
+        // event (the X connection had something of its own) sleeps on. The wait has
+        // just read the connection, so its events are taken without asking it again.
+        const auto until = steady_clock::now() + duration<double>(wait < 0 ? 3600.0 : wait);
+        while (!Closed) {
+            const double left = duration<double>(until - steady_clock::now()).count();
+            if (left <= 0) break;
+            const bool got = SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000.0)));
+            if (PollSdl(!got) > 0) break;
+        }
     }
 }
 

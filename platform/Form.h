@@ -19,6 +19,9 @@ public:
     virtual void MouseWheel(int /*delta*/, int /*shift*/, int /*x*/, int /*y*/) {}
     // Runs one frame (and whatever timers are due); returns the process steps run.
     virtual int Idle() = 0;
+    // Seconds the loop may sleep before the next Idle unless input comes first; a
+    // negative time: until input. inputWaiting: an event waits for a process step.
+    virtual double WaitTime(bool /*inputWaiting*/) { return 0; }
 };
 
 // The window's message loop. SDL's events become InputEvents when they are polled and
@@ -34,7 +37,8 @@ public:
 class Form {
 public:
     Form(Device& device, Keyboard& keyboard) : Dev(device), Keys(keyboard) {}
-    // Runs until Close() or the window is closed by the desktop.
+    // Runs until Close() or the window is closed by the desktop. Between frames it
+    // sleeps for as long as the game's WaitTime allows or until input comes.
     void Run(FormEvents& events);
     void Close() { Closed = true; }
     bool IsClosed() const { return Closed; }
@@ -43,10 +47,17 @@ public:
     void Turn(FormEvents& events);
     // Queues an event as if it had been polled (tests).
     void Post(const InputEvent& e) { Queue.push_back(e); }
-    // Moves SDL's pending events into the queue.
-    void PollSdl();
+    // Moves SDL's pending events into the queue; returns how many came. pump: read
+    // the connection first (not needed right after SDL has waited for an event).
+    std::size_t PollSdl(bool pump = true);
     // Events waiting for a process step (or for their turn).
     std::size_t Queued() const { return Queue.size(); }
+    // An event is queued, or one handed over waits for a process step to see it.
+    bool InputWaiting() const { return !Queue.empty() || PressUnseen || MoveUnseen || CharUnseen; }
+    // Since FrameSeen, the pointer moved and nothing else came: the frame can wait for
+    // the process step that moves the cursor.
+    bool OnlyPointerMoved() const { return Moved && !OtherInput; }
+    void FrameSeen() { Moved = OtherInput = false; }
 
     // Window operations; no-ops without a window.
     void Minimize();
@@ -67,6 +78,8 @@ private:
     bool PressUnseen = false;
     bool MoveUnseen = false;
     bool CharUnseen = false;
+    bool Moved = false;
+    bool OtherInput = false;
     int Buttons = 0;  // kShiftLeft/Right/Middle bits held
     std::deque<InputEvent> Queue;
 };

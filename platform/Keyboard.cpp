@@ -25,6 +25,12 @@ bool Keyboard::KeyDown(int scanCode) const {
     return scanCode > 0 && scanCode < 256 && Now[static_cast<size_t>(scanCode)];
 }
 
+bool Keyboard::Busy() const {
+    for (size_t i = 0; i < Now.size(); ++i)
+        if (Live[i] || WentDown[i] || Now[i] || Before[i]) return true;
+    return false;
+}
+
 void Keyboard::ReleaseAll() {
     Live.fill(false);
     WentDown.fill(false);

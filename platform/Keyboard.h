@@ -14,6 +14,8 @@ public:
     bool KeyPressed(int scanCode) const;
     bool KeyDown(int scanCode) const;
     void ReleaseAll();  // focus lost: nothing stays held
+    // A key is down, or the next poll would see a change.
+    bool Busy() const;
 
 private:
     std::array<bool, 256> Live{}, WentDown{}, Now{}, Before{};

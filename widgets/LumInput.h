@@ -8,6 +8,9 @@ struct TLumInput {
     bool LeftButtonDown = false;
     char TypedChar = 0;
     bool CharPending = false;
+    // Frames this draw stands for: one at the frame cap, more after the loop slept
+    // through frames that would have looked the same.
+    int FramesPassed = 1;
 };
 
 extern TLumInput LumInput;

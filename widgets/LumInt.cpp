@@ -299,9 +299,11 @@ void TLumEditBox::Draw(Canvas& canvas) {
     const size_t shown = ShownLength();
     if (Font && shown > 0) Font->TextOut(std::string_view(Text).substr(0, shown), TextX, TextY, Color);
     if (!Focused) return;
-    if (++BlinkCount >= BlinkPeriod) {
-        CaretOn = !CaretOn;
-        BlinkCount = 0;
+    BlinkCount += LumInput.FramesPassed;
+    if (BlinkPeriod > 0 && BlinkCount >= BlinkPeriod) {
+        // Whole phases slept through flip the caret as often as they would have.
+        if ((BlinkCount / BlinkPeriod) % 2) CaretOn = !CaretOn;
+        BlinkCount %= BlinkPeriod;
     }
     if (CaretOn) Caret.Draw(canvas);
 }

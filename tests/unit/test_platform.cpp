@@ -39,11 +39,11 @@ public:
 };
 
 // Runs frames at a requested rate for `seconds` of fake time; returns steps run.
-int RunFrames(FakeClock& clock, FrameTimer& timer, double fps, double seconds) {
+int RunFrames(FakeClock& clock, FrameTimer& timer, double fps, double seconds, bool input = false) {
     int steps = 0;
     const double end = clock.T + seconds;
     while (clock.T < end) {
-        steps += timer.NextFrame();
+        steps += timer.NextFrame(input);
         clock.T += 1.0 / fps;  // the frame's own work
     }
     return steps;
@@ -95,6 +95,64 @@ TEST(FrameTimer, FractionIsCarried) {
     clock.T += 0.6 / 60;  // 1.2 in all: one step, 0.2 kept
     EXPECT_EQ(timer.NextFrame(), 1);
     EXPECT_NEAR(timer.Accumulator(), 0.2, 1e-9);
+}
+
+TEST(FrameTimer, ARestCountsTheStepsSleptThroughAndKeepsThePhase) {
+    FakeClock clock;
+    FrameTimer timer(clock);
+    timer.NextFrame();
+    clock.T += 1.2 / 60;
+    EXPECT_EQ(timer.NextFrame(), 1);
+    EXPECT_NEAR(timer.NextStepAt(), clock.T + 0.8 / 60, 1e-9);
+    timer.Rest();
+    clock.T += 10.0;  // 600 steps with nothing to do
+    EXPECT_EQ(timer.NextFrame(), 0);
+    EXPECT_EQ(timer.StepsRested, 600);
+    EXPECT_NEAR(timer.Accumulator(), 0.2, 1e-6);
+    clock.T = timer.NextStepAt();
+    EXPECT_EQ(timer.NextFrame(), 1);
+    EXPECT_EQ(timer.StepsRun, 2);
+    // A step nearly due still waits for the frame cap.
+    clock.T += 0.9 / 60;
+    EXPECT_EQ(timer.NextFrame(), 0);
+    EXPECT_NEAR(timer.NextStepAt(), clock.T + 0.01, 1e-9);
+}
+
+TEST(FrameTimer, InputTakesOneStepEarlyAndTheRateStays) {
+    FakeClock clock;
+    FrameTimer timer(clock);
+    timer.NextFrame();
+    clock.T += 1.05 / 60;
+    EXPECT_EQ(timer.NextFrame(), 1);
+    clock.T += 0.6 / 60;
+    EXPECT_EQ(timer.NextFrame(true), 1);  // not due for another 0.35 of a period
+    EXPECT_EQ(timer.NextFrame(true), 1);
+    EXPECT_EQ(timer.NextFrame(true), 0);  // one period ahead at the most
+    // Input every frame at 100 frames a second still gets 60 steps a second.
+    EXPECT_NEAR(RunFrames(clock, timer, 100, 10.0, true), 600, 2);
+    timer.Rest();
+    clock.T += 5.0;
+    EXPECT_EQ(timer.NextFrame(true), 1);  // input after a rest is seen at once
+}
+
+TEST(FrameTimer, FramesPassedCountsTheCapsFramesWhateverTheDrawingRate) {
+    for (double fps : {100.0, 60.0, 7.0, 0.5}) {
+        FakeClock clock;
+        FrameTimer timer(clock);
+        timer.FramesPassed();
+        long long frames = 0;
+        for (double t = 0; t < 20.0 - 1e-9; t += 1.0 / fps) {
+            clock.T += 1.0 / fps;
+            frames += timer.FramesPassed();
+        }
+        EXPECT_NEAR(static_cast<double>(frames), 2000, 1) << fps << " draws/s";
+    }
+    FakeClock clock;
+    FrameTimer timer(clock);
+    timer.FramesPassed();
+    clock.T += 0.255;
+    EXPECT_EQ(timer.FramesPassed(), 25);
+    EXPECT_NEAR(timer.FramesAt(100), clock.T + 0.995, 1e-9);
 }
 
 TEST(IntervalTimer, OncePerSecondWithoutBursts) {
