@@ -1,7 +1,9 @@
 // CPU time to draw the game's busiest frames on the offscreen device: the board with
 // conflicts and the open pad, and a panel over the pause screen. Each frame is forced
 // to rasterise (a repeated frame would otherwise be skipped); the counters give the
-// per-frame median and 99th percentile. SUDOKU_RUN_DIR names the run folder when it
+// per-frame median and 99th percentile. The commonest frames, the pointer moving with
+// only the cursor or a button's hover changing, are drawn as the loop draws them: the
+// process step, then only what changed. SUDOKU_RUN_DIR names the run folder when it
 // is not ../run beside this program.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -147,6 +149,44 @@ void BM_FrameBoardFullOfMarks(benchmark::State& state) {
     DrawFrames(state, b);
 }
 
+// Frames that follow the pointer between points a and b, one process step each.
+void MovingFrames(benchmark::State& state, BenchGame& b, int ax, int ay, int bx, int by) {
+    std::vector<double> ms;
+    bool atA = false;
+    for (auto _ : state) {
+        atA = !atA;
+        b.G->MouseMove(0, atA ? ax : bx, atA ? ay : by);
+        const double t0 = ThreadCpuMs();
+        b.G->ATimerTimer(1);
+        ms.push_back(ThreadCpuMs() - t0);
+    }
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// The pointer moving inside one cell of a board: only the cursor changes.
+void BM_FrameCursorOnly(benchmark::State& state) {
+    BenchGame b;
+    if (!b.Start(state)) return;
+    b.G->Startgame(1);
+    b.G->ATimerTimer(1);
+    MovingFrames(state, b, 180, 85, 195, 100);
+}
+
+// The pointer moving onto a side button and off it: its hover and the cursor change.
+void BM_FrameHover(benchmark::State& state) {
+    BenchGame b;
+    if (!b.Start(state)) return;
+    b.G->Startgame(1);
+    b.G->ATimerTimer(1);
+    const TLumButton& button = *b.G->NewGameButton;
+    const int x = static_cast<int>(button.X + button.HalfWidth);
+    const int y = static_cast<int>(button.Y + button.HalfHeight);
+    MovingFrames(state, b, x, y, 400, 300);
+}
+
 // A still frame: recorded and compared, but neither rasterised nor presented.
 void BM_FrameStillBoard(benchmark::State& state) {
     BenchGame b;
@@ -162,3 +202,5 @@ BENCHMARK(BM_FrameBoardConflictsPad)->Unit(benchmark::kMillisecond)->MinTime(2.0
 BENCHMARK(BM_FrameBoardFullOfMarks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FramePanelOverPause)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameStillBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCursorOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_FrameHover)->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The game beside a bare SDL window (the floor) and, when installed, GNOME Sudoku and
+# Solo (Debian packages gnome-sudoku, sgt-puzzles), measured the same way in one run
+# under Xvfb with software rendering: exec to the window mapped and resident memory 5 s
+# later (median of N runs), the peak, then process CPU time from /proc over 10 s with a
+# board on screen and nothing moving, and over 600 pointer moves at 60 a second along
+# the same path over each window.
+# Usage: bench/compare.sh [build folder] [runs]
+set -euo pipefail
+build=$(realpath "${1:-build}")
+runs=${2:-5}
+for tool in Xvfb xdotool; do
+    command -v $tool >/dev/null || { echo "compare.sh needs $tool (make deps)" >&2; exit 2; }
+done
+[ -x "$build/startprobe" ] && [ -x "$build/barewindow" ] || { echo "build $build first" >&2; exit 2; }
+
+disp=:$((70 + RANDOM % 9))
+Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+scratch=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+export DISPLAY=$disp
+sleep 0.5
+# No sound device in a benchmark; the game's saved games go to a scratch folder.
+export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$scratch/data HOME=$scratch
+
+hz=$(getconf CLK_TCK)
+ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+now() { date +%s.%N; }
+
+# One xdotool run moves the pointer 600 times along a path scaled to the window.
+moves() {
+    local x=$1 y=$2 w=$3 h=$4 args=() i
+    for ((i = 0; i < 600; i++)); do
+        args+=(mousemove $((x + w / 5 + (i * 7) % 400 * w * 3 / 5 / 400))
+               $((y + h / 5 + (i * 3) % 400 * h * 3 / 5 / 400)) sleep 0.0167)
+    done
+    xdotool "${args[@]}"
+}
+
+game_setup() {  # past the splash to an Easy board
+    xdotool mousemove $((X + 400)) $((Y + 300)) key Escape; sleep 0.5
+    xdotool mousemove $((X + 217)) $((Y + 43)) sleep 0.1 click 1 sleep 0.4
+    xdotool mousemove $((X + 287)) $((Y + 118)) sleep 0.1 click 1 sleep 0.4
+}
+gnome_setup() {  # the first puzzle level offered
+    xdotool key Return; sleep 1
+}
+no_setup() { :; }
+
+printf '%-22s %10s %10s %10s %8s %8s\n' "" "mapped ms" "RSS@5s MiB" "peak MiB" "still %" "moving %"
+measure() {  # name, folder, setup, program...
+    local name=$1 dir=$2 setup=$3
+    shift 3
+    local out win c0 c1 c2 c3 t0 t1 t2 t3
+    out=$("$build/startprobe" --runs "$runs" --keep "$scratch/pid" --dir "$dir" -- "$@" | tail -n1)
+    pid=$(cat "$scratch/pid")
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n1 || true)
+    if [ -z "$win" ]; then echo "$name: no window" >&2; kill "$pid"; pid=; return; fi
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    "$setup"
+    xdotool mousemove $((X + WIDTH / 5)) $((Y + HEIGHT / 5)); sleep 2
+    c0=$(ticks "$pid"); t0=$(now); sleep 10; c1=$(ticks "$pid"); t1=$(now)
+    c2=$(ticks "$pid"); t2=$(now)
+    moves "$X" "$Y" "$WIDTH" "$HEIGHT"
+    sleep 0.2  # the last frames
+    c3=$(ticks "$pid"); t3=$(now)
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; pid=
+    echo "$out" | awk -v n="$name" -v c0="$c0" -v c1="$c1" -v c2="$c2" -v c3="$c3" \
+        -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" -v hz="$hz" '{
+        for (i = 1; i <= NF; i++) {
+            if ($i == "mapped") m = $(i + 1)
+            if ($i == "resident") r = $(i + 1)
+            if ($i == "peak") p = $(i + 1)
+        }
+        printf "%-22s %10.1f %10.1f %10.1f %8.3f %8.3f\n", n, m, r, p,
+            (c1 - c0) / hz / (t1 - t0) * 100, (c3 - c2) / hz / (t3 - t2) * 100 }'
+}
+
+measure "this game" "$build/run" game_setup ./sudoku
+measure "bare SDL window" "$build" no_setup ./barewindow
+measure "bare window + cursor" "$build" no_setup ./barewindow --cursor
+if [ -x /usr/games/gnome-sudoku ]; then
+    measure "GNOME Sudoku" "$scratch" gnome_setup /usr/games/gnome-sudoku
+fi
+if [ -x /usr/games/sgt-solo ] || [ -x /usr/games/solo ]; then
+    solo=$( [ -x /usr/games/sgt-solo ] && echo /usr/games/sgt-solo || echo /usr/games/solo )
+    measure "Solo" "$scratch" no_setup "$solo"
+fi
+echo "(median of $runs starts; CPU in % of one core, $(nproc) cores, $(uptime | sed 's/.*load/load/'))"
