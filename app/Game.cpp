@@ -136,7 +136,11 @@ bool TGame::FormCreate() {
     if (ADevice.Scale() > 1) {
         AHiRes.Load(ASDb1);
         ADevice.UseHiRes(&AHiRes);
+    } else {
+        ASDb1.ReleaseData("image@2x");
+        ASDb1.ReleaseData("font@2x");
     }
+    ASDb1.ReleaseData("image");  // the image list holds its own copy
     for (int i = 0; i < kRequiredFonts; ++i) AFonts[i]->Interleave = kInterleave[i];
 
     Sound.Initialize();

@@ -106,6 +106,12 @@ void TGame::CreatePanels() {
 // ---------------------------------------------------------------- panels
 
 void TGame::EnterPlaying() {
+    // The full-screen pictures of the splash and the win screen are not shown again
+    // soon; their pixels are freed (the splash's for good).
+    if (GameState == Splash)
+        for (PatternImage* picture : SplashPhases)
+            if (picture) ADevice.Forget(*picture);
+    if (GameState == Solved && WinLogoImage) ADevice.Forget(*WinLogoImage);
     GameState = Playing;
     if (PauseButton && PauseButton->Caption != "Pause") PauseButton->SetCaption("Pause");
 }

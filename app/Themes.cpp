@@ -70,5 +70,8 @@ void TGame::ApplyTheme(int index) {
     TextColor = t.Text;
     if (SayingTextBox) SayingTextBox->Color = TextColor;
     BackgroundKey = t.BackgroundKey;
+    PatternImage* const old = BackgroundImage;
     BackgroundImage = AImages.Find(BackgroundKey);
+    // One background's pixels at a time: hovering the swatches would keep all nine.
+    if (old && old != BackgroundImage) ADevice.Forget(*old);
 }

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         game.FormDestroy();
         return 1;
     }
-    if (const AssetRecord* icon = game.ASDb1.Find("icon.image")) SetWindowIcon(game.ADevice.Window(), icon->Data);
+    if (const PatternImage* icon = game.AImages.Find("icon.image")) SetWindowIcon(game.ADevice.Window(), icon->Encoded);
     if (options.FullScreen) game.SetDisplayMode(false);
     game.MainForm.Run(game);
     game.FormDestroy();

@@ -23,6 +23,8 @@ bool AssetArchive::Open(const std::string& path, std::string* error) {
         sqlite3_close(db);
         return fail("The asset archive \"" + path + "\" cannot be opened.");
     }
+    // Every page is read once, in order: a large page cache would only raise the peak.
+    sqlite3_exec(db, "PRAGMA cache_size=-128", nullptr, nullptr, nullptr);
     sqlite3_stmt* st_ = nullptr;
     const char* sql =
         "SELECT key, kind, width, height, pattern_w, pattern_h, crc32, data FROM records ORDER BY ord";
@@ -67,6 +69,11 @@ const AssetRecord* AssetArchive::Find(std::string_view key) const {
         if (r.Key.size() == key.size() && strncasecmp(r.Key.data(), key.data(), key.size()) == 0)
             return &r;
     return nullptr;
+}
+
+void AssetArchive::ReleaseData(std::string_view kind) {
+    for (auto& r : Items)
+        if (r.Kind == kind) std::string().swap(r.Data);
 }
 
 std::string AssetArchive::ReadText(std::string_view key) const {

@@ -33,6 +33,9 @@ public:
     const AssetRecord* Find(std::string_view key) const;
     // The record's bytes whole; empty when absent.
     std::string ReadText(std::string_view key) const;
+    // Frees the bytes of every record of a kind once they are copied out or not needed;
+    // the records stay, with empty data.
+    void ReleaseData(std::string_view kind);
 
 private:
     std::vector<AssetRecord> Items;

@@ -205,6 +205,8 @@ void Device::Finalize() {
 bool Device::Initialized() const { return P->Ren != nullptr; }
 void Device::SetScale(int scale) { P->Requested = scale; }
 int Device::Scale() const { return P->S; }
+void Device::Forget(const PatternImage& image) { P->Textures.Forget(image); }
+
 void Device::UseHiRes(const HiResSet* set) {
     P->Textures.UseHiRes(set);
     P->Dirty = true;

@@ -6,6 +6,7 @@ class Canvas;
 class ImageList;
 class FontList;
 class HiResSet;
+class PatternImage;
 struct SDL_Window;
 
 // The drawing device: an 800x600 target drawn from a canvas' command list, at a
@@ -35,6 +36,9 @@ public:
     // Pictures and fonts made for scale 2, drawn instead of enlarging the 1x pixels.
     // The set must outlive the device's use of it.
     void UseHiRes(const HiResSet* set);
+    // Frees the decoded pixels of a picture that is no longer shown (a full-screen
+    // picture holds 1.9 MB of them); drawing it again decodes it again.
+    void Forget(const PatternImage& image);
     Mode CurrentMode() const;
 
     bool Windowed() const;

@@ -1,11 +1,12 @@
 #include "platform/SoundPlayer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 // The native audio libraries print pages of errors when there is no device; the
@@ -32,32 +33,60 @@ private:
     int Saved = -1;
 };
 
-bool OpenDevice() {
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0;
+SDL_AudioDeviceID OpenDevice(SDL_AudioCallback callback, void* user) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec want{};
+    want.freq = SoundPlayer::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = callback;
+    want.userdata = user;
+    // SDL converts to whatever the device takes.
+    return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
 }
 }  // namespace
+
+void SoundPlayer::Mix(std::int16_t* out, std::size_t n, std::vector<Voice>& voices) {
+    std::fill(out, out + n, std::int16_t{0});
+    for (Voice& v : voices) {
+        const std::size_t take = std::min(n, v.Samples->size() - v.Pos);
+        const std::int16_t* in = v.Samples->data() + v.Pos;
+        for (std::size_t i = 0; i < take; ++i)
+            out[i] = static_cast<std::int16_t>(std::clamp(out[i] + in[i], -32768, 32767));
+        v.Pos += take;
+    }
+    std::erase_if(voices, [](const Voice& v) { return v.Pos >= v.Samples->size(); });
+}
+
+void SoundPlayer::Callback(void* self, std::uint8_t* stream, int len) {
+    auto* player = static_cast<SoundPlayer*>(self);
+    Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2, player->Voices);
+}
 
 SoundPlayer::~SoundPlayer() { Finalize(); }
 
 void SoundPlayer::Initialize() {
     if (Worker.joinable() || DeviceDone) return;
     Worker = std::thread([this] {
-        bool open;
+        SDL_AudioDeviceID dev;
         {
             QuietStderr quiet;
-            open = OpenDevice();
+            dev = OpenDevice(&SoundPlayer::Callback, this);
         }
-        if (!open) {
+        if (!dev) {
             // No sound device: run silent on the dummy driver.
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-            open = OpenDevice();
+            dev = OpenDevice(&SoundPlayer::Callback, this);
             std::fprintf(stderr, "sudoku: no sound device; playing silently\n");
         }
+        if (dev) SDL_PauseAudioDevice(dev, 0);
         std::vector<std::pair<int, std::string>> pending;
         {
             std::lock_guard<std::mutex> g(Lock);
-            Open = open;
+            Device = dev;
+            Open = dev != 0;
             DeviceDone = true;
             pending.swap(Pending);
         }
@@ -79,24 +108,48 @@ bool SoundPlayer::Load(int slot, const std::string& path) {
 
 bool SoundPlayer::LoadNow(int slot, const std::string& path) {
     if (!Open) return false;
-    // Probe the file first: SDL_mixer's own message does not say why a file failed.
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return false;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk) return false;
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return false;
+    SDL_AudioCVT cvt{};
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kRate);
+    std::vector<std::int16_t> samples;
+    if (built >= 0 && len <= 64u << 20) {
+        std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+        std::memcpy(work.data(), buf, len);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(len);
+        if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+            const int bytes = built == 0 ? static_cast<int>(len) : cvt.len_cvt;
+            samples.resize(static_cast<std::size_t>(bytes) / 2);
+            std::memcpy(samples.data(), work.data(), samples.size() * 2);
+        }
+    }
+    SDL_FreeWAV(buf);
+    if (samples.empty()) return false;
     std::lock_guard<std::mutex> g(Lock);
-    const auto i = static_cast<size_t>(slot);
-    if (Chunks.size() <= i) Chunks.resize(i + 1, nullptr);
-    if (Chunks[i]) Mix_FreeChunk(static_cast<Mix_Chunk*>(Chunks[i]));
-    Chunks[i] = chunk;
+    SDL_LockAudioDevice(Device);
+    const auto i = static_cast<std::size_t>(slot);
+    // A voice still reading the slot's old samples is stopped with them.
+    if (Slots.size() > i) std::erase_if(Voices, [&](const Voice& v) { return v.Samples == &Slots[i]; });
+    if (Slots.size() <= i) Slots.resize(i + 1);  // a deque: the other slots stay put
+    Slots[i] = std::move(samples);
+    SDL_UnlockAudioDevice(Device);
     return true;
 }
 
 void SoundPlayer::Play(int slot) {
     if (Recording) Played.push_back(slot);
     std::lock_guard<std::mutex> g(Lock);
-    if (slot < 0 || static_cast<size_t>(slot) >= Chunks.size() || !Chunks[static_cast<size_t>(slot)]) return;
-    Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(Chunks[static_cast<size_t>(slot)]), 0);
+    if (!Open || slot < 0 || static_cast<std::size_t>(slot) >= Slots.size() ||
+        Slots[static_cast<std::size_t>(slot)].empty())
+        return;
+    SDL_LockAudioDevice(Device);
+    if (Voices.size() < kMaxVoices) Voices.push_back(Voice{&Slots[static_cast<std::size_t>(slot)], 0});
+    SDL_UnlockAudioDevice(Device);
 }
 
 void SoundPlayer::WaitReady() {
@@ -107,11 +160,10 @@ void SoundPlayer::Finalize() {
     WaitReady();
     std::lock_guard<std::mutex> g(Lock);
     if (!Open) return;
-    Mix_HaltChannel(-1);
-    for (void* c : Chunks)
-        if (c) Mix_FreeChunk(static_cast<Mix_Chunk*>(c));
-    Chunks.clear();
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(Device);
+    Device = 0;
+    Voices.clear();
+    Slots.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Open = false;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,8 +11,23 @@
 // with no audio device everything is silent. Opening the device can take a tenth of a
 // second when there is none to find, so it happens on a worker thread: the window and
 // the first frames do not wait for it, and until it is done the slots are silent.
+// The mixing is our own: a few short waves need no mixer library (one that decodes
+// every music format costs a dozen milliseconds of start-up and megabytes of memory).
 class SoundPlayer {
 public:
+    // Samples are 16-bit stereo at this rate once loaded.
+    static constexpr int kRate = 22050;
+    static constexpr int kMaxVoices = 8;
+
+    // A sound playing: its slot's samples, from Pos on.
+    struct Voice {
+        const std::vector<std::int16_t>* Samples = nullptr;
+        std::size_t Pos = 0;
+    };
+    // Adds the voices into out (n interleaved samples, silence first), clamped to 16
+    // bits, and removes the voices that have ended.
+    static void Mix(std::int16_t* out, std::size_t n, std::vector<Voice>& voices);
+
     ~SoundPlayer();
     // Starts opening the audio device (falling back to silence) in the background.
     void Initialize();
@@ -28,10 +45,13 @@ public:
 
 private:
     bool LoadNow(int slot, const std::string& path);
+    static void Callback(void* self, std::uint8_t* stream, int len);
     std::mutex Lock;
     std::thread Worker;
-    std::vector<void*> Chunks;
+    std::deque<std::vector<std::int16_t>> Slots;
+    std::vector<Voice> Voices;  // touched under the device's lock
     std::vector<std::pair<int, std::string>> Pending;
+    std::uint32_t Device = 0;
     bool DeviceDone = false;
     bool Open = false;
 };

@@ -14,6 +14,13 @@ void TextureCache::Drop() {
     }
 }
 
+void TextureCache::Forget(const PatternImage& image) {
+    if (image.Index < 0 || static_cast<size_t>(image.Index) >= Images.size()) return;
+    Slot& slot = Images[static_cast<size_t>(image.Index)];
+    if (slot.Tex) SDL_DestroyTexture(slot.Tex);
+    slot = Slot{};
+}
+
 SDL_Texture* TextureCache::Of(const PatternImage& image) {
     if (Scale > 1 && Hi) {
         const HiResSet::Picture* twice = Hi->PictureOf(image.Key);

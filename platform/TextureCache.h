@@ -37,6 +37,9 @@ public:
         Hi = set;
     }
 
+    // Frees one picture's texture (a background no longer shown); it is decoded again
+    // if it is drawn again.
+    void Forget(const PatternImage& image);
     SDL_Texture* Of(const PatternImage& image);
     SDL_Texture* Of(const BitmapFont& font);
     // The visible part of a pattern, within the pattern, in texture pixels; w == 0 when

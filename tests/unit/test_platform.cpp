@@ -22,6 +22,7 @@
 #include "platform/ImageList.h"
 #include "platform/Keyboard.h"
 #include "platform/Shell.h"
+#include "platform/SoundPlayer.h"
 
 namespace {
 
@@ -713,4 +714,67 @@ TEST(Shell, OpensThroughXdgOpenWithThePathAsOneArgument) {
                                            "1|https://example.org/ok"};
     EXPECT_EQ(lines, want);
     EXPECT_FALSE(Files::FileExists(dir.Path + "/pwned"));
+}
+
+TEST(SoundPlayer, VoicesAreAddedClampedAndEndedVoicesLeave) {
+    const std::vector<std::int16_t> loud(6, 30000), quiet = {100, -100, 200, -200};
+    struct Case {
+        const char* Name;
+        std::vector<const std::vector<std::int16_t>*> Playing;
+        std::vector<std::int16_t> Out;
+        std::size_t VoicesLeft;
+    };
+    const std::vector<Case> cases = {
+        {"nothing plays: silence", {}, {0, 0, 0, 0}, 0},
+        {"one voice, longer than the buffer", {&loud}, {30000, 30000, 30000, 30000}, 1},
+        {"two voices clamp", {&loud, &loud}, {32767, 32767, 32767, 32767}, 1 + 1},
+        {"a voice ends inside the buffer", {&quiet, &quiet}, {200, -200, 400, -400}, 0},
+        {"loud and quiet", {&loud, &quiet}, {30100, 29900, 30200, 29800}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<SoundPlayer::Voice> voices;
+        for (const auto* s : c.Playing) voices.push_back({s, 0});
+        std::vector<std::int16_t> out(4, 123);
+        SoundPlayer::Mix(out.data(), out.size(), voices);
+        EXPECT_EQ(out, c.Out) << c.Name;
+        EXPECT_EQ(voices.size(), c.VoicesLeft) << c.Name;
+    }
+    // The rest of a long voice comes next, then it leaves.
+    std::vector<SoundPlayer::Voice> voices = {{&loud, 0}};
+    std::vector<std::int16_t> out(4);
+    SoundPlayer::Mix(out.data(), 4, voices);
+    SoundPlayer::Mix(out.data(), 4, voices);
+    EXPECT_EQ(out, (std::vector<std::int16_t>{30000, 30000, 0, 0}));
+    EXPECT_TRUE(voices.empty());
+}
+
+TEST(SoundPlayer, LoadsWavesOfAnyFormatAndRefusesBrokenOnes) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto dir = std::filesystem::temp_directory_path() / ("sound-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    // A RIFF wave of 8-bit mono samples at 11025 Hz: converted to 16-bit stereo on load.
+    auto wave = [](int rate, int bits, int channels, const std::string& data) {
+        auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+        const int block = channels * bits / 8;
+        return "RIFF" + u32(static_cast<std::uint32_t>(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) +
+               u16(static_cast<std::uint16_t>(channels)) + u32(static_cast<std::uint32_t>(rate)) +
+               u32(static_cast<std::uint32_t>(rate * block)) + u16(static_cast<std::uint16_t>(block)) +
+               u16(static_cast<std::uint16_t>(bits)) + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
+    };
+    const std::string tone(1103, '\xC0');
+    std::ofstream(dir / "mono8.wav", std::ios::binary) << wave(11025, 8, 1, tone);
+    std::ofstream(dir / "stereo16.wav", std::ios::binary) << wave(22050, 16, 2, std::string(4000, '\x10'));
+    std::ofstream(dir / "broken.wav", std::ios::binary) << wave(11025, 8, 1, tone).substr(0, 30);
+    SoundPlayer player;
+    player.Initialize();
+    player.WaitReady();
+    EXPECT_TRUE(player.Load(0, (dir / "mono8.wav").string()));
+    EXPECT_TRUE(player.Load(1, (dir / "stereo16.wav").string()));
+    EXPECT_FALSE(player.Load(2, (dir / "broken.wav").string()));
+    EXPECT_FALSE(player.Load(3, (dir / "missing.wav").string()));
+    EXPECT_TRUE(player.Load(0, (dir / "stereo16.wav").string()));  // a slot loaded again
+    for (int slot : {0, 1, 2, 3, 7, -1}) player.Play(slot);      // silent slots stay silent
+    player.Finalize();
+    std::filesystem::remove_all(dir);
 }
