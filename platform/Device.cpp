@@ -332,3 +332,4 @@ bool Device::SamePixels(const Device& other) const {
 SDL_Window* Device::Window() const { return P->Win; }
 std::string Device::RendererName() const { return P->Name; }
 int Device::FramesDrawn() const { return P->Frames; }
+std::size_t Device::TexturesHeld() const { return P->Textures.Held(); }

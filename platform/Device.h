@@ -75,6 +75,7 @@ public:
     SDL_Window* Window() const;
     std::string RendererName() const;
     int FramesDrawn() const;
+    std::size_t TexturesHeld() const;
 
 private:
     struct Impl;

@@ -14,6 +14,13 @@ void TextureCache::Drop() {
     }
 }
 
+std::size_t TextureCache::Held() const {
+    std::size_t n = 0;
+    for (const auto* slots : {&Images, &Fonts})
+        for (const Slot& s : *slots) n += s.Tex != nullptr;
+    return n;
+}
+
 void TextureCache::Forget(const PatternImage& image) {
     if (image.Index < 0 || static_cast<size_t>(image.Index) >= Images.size()) return;
     Slot& slot = Images[static_cast<size_t>(image.Index)];

@@ -41,6 +41,8 @@ public:
     // if it is drawn again.
     void Forget(const PatternImage& image);
     SDL_Texture* Of(const PatternImage& image);
+    // Textures held now (tests).
+    std::size_t Held() const;
     SDL_Texture* Of(const BitmapFont& font);
     // The visible part of a pattern, within the pattern, in texture pixels; w == 0 when
     // it is all clear. nullptr when unknown (not decoded yet, or no alpha channel: all

@@ -219,6 +219,19 @@ TEST_F(GameInput, TypedCharacters) {
     }
 }
 
+TEST_F(GameInput, HoveringEverySwatchKeepsOneBackgroundInMemory) {
+    StartEasy();
+    Step();
+    const std::size_t held = G->ADevice.TexturesHeld();
+    for (int round = 0; round < 2; ++round)
+        for (const auto& swatch : G->StyleSwatches) {
+            MoveTo(CenterX(*swatch), CenterY(*swatch));
+            MoveTo(CenterX(*swatch) + 1, CenterY(*swatch));
+            EXPECT_LE(G->ADevice.TexturesHeld(), held) << G->BackgroundKey;
+        }
+    EXPECT_EQ(G->BackgroundKey, "bg9.image");
+}
+
 TEST_F(GameInput, SwatchHoverAppliesItsTheme) {
     StartEasy();
     int c, r, fc, fr;
