@@ -30,8 +30,9 @@ sleep 0.5
 # No sound device in a benchmark; the game's saved games go to a scratch folder.
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$scratch/data HOME=$scratch
 
-hz=$(getconf CLK_TCK)
-ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+# CPU time in nanoseconds of all the process' threads (finer than the clock ticks of
+# /proc/PID/stat, which are 0.1% of a core over 10 s).
+cputime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
 now() { date +%s.%N; }
 
 # One xdotool run moves the pointer 600 times along a path scaled to the window.
@@ -65,22 +66,23 @@ measure() {  # name, folder, setup, program...
     if [ -z "$win" ]; then echo "$name: no window" >&2; kill "$pid"; pid=; return; fi
     eval "$(xdotool getwindowgeometry --shell "$win")"
     "$setup"
-    xdotool mousemove $((X + WIDTH / 5)) $((Y + HEIGHT / 5)); sleep 2
-    c0=$(ticks "$pid"); t0=$(now); sleep 10; c1=$(ticks "$pid"); t1=$(now)
-    c2=$(ticks "$pid"); t2=$(now)
+    # Long enough for a sound device opened by the setup to rest again.
+    xdotool mousemove $((X + WIDTH / 5)) $((Y + HEIGHT / 5)); sleep 5
+    c0=$(cputime "$pid"); t0=$(now); sleep 10; c1=$(cputime "$pid"); t1=$(now)
+    c2=$(cputime "$pid"); t2=$(now)
     moves "$X" "$Y" "$WIDTH" "$HEIGHT"
     sleep 0.2  # the last frames
-    c3=$(ticks "$pid"); t3=$(now)
+    c3=$(cputime "$pid"); t3=$(now)
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; pid=
     echo "$out" | awk -v n="$name" -v c0="$c0" -v c1="$c1" -v c2="$c2" -v c3="$c3" \
-        -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" -v hz="$hz" '{
+        -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" '{
         for (i = 1; i <= NF; i++) {
             if ($i == "mapped") m = $(i + 1)
             if ($i == "resident") r = $(i + 1)
             if ($i == "peak") p = $(i + 1)
         }
         printf "%-22s %10.1f %10.1f %10.1f %8.3f %8.3f\n", n, m, r, p,
-            (c1 - c0) / hz / (t1 - t0) * 100, (c3 - c2) / hz / (t3 - t2) * 100 }'
+            (c1 - c0) / 1e9 / (t1 - t0) * 100, (c3 - c2) / 1e9 / (t3 - t2) * 100 }'
 }
 
 measure "this game" "$build/run" game_setup ./sudoku

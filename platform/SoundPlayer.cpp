@@ -34,7 +34,6 @@ private:
 };
 
 SDL_AudioDeviceID OpenDevice(SDL_AudioCallback callback, void* user) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec want{};
     want.freq = SoundPlayer::kRate;
     want.format = AUDIO_S16SYS;
@@ -44,6 +43,11 @@ SDL_AudioDeviceID OpenDevice(SDL_AudioCallback callback, void* user) {
     want.userdata = user;
     // SDL converts to whatever the device takes.
     return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+}
+
+SDL_AudioDeviceID InitAndOpen(SDL_AudioCallback callback, void* user) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    return OpenDevice(callback, user);
 }
 }  // namespace
 
@@ -72,13 +76,13 @@ void SoundPlayer::Initialize() {
         SDL_AudioDeviceID dev;
         {
             QuietStderr quiet;
-            dev = OpenDevice(&SoundPlayer::Callback, this);
+            dev = InitAndOpen(&SoundPlayer::Callback, this);
         }
         if (!dev) {
             // No sound device: run silent on the dummy driver.
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-            dev = OpenDevice(&SoundPlayer::Callback, this);
+            dev = InitAndOpen(&SoundPlayer::Callback, this);
             std::fprintf(stderr, "sudoku: no sound device; playing silently\n");
         }
         if (dev) SDL_PauseAudioDevice(dev, 0);
@@ -144,23 +148,71 @@ bool SoundPlayer::LoadNow(int slot, const std::string& path) {
 void SoundPlayer::Play(int slot) {
     if (Recording) Played.push_back(slot);
     std::lock_guard<std::mutex> g(Lock);
-    if (!Open || slot < 0 || static_cast<std::size_t>(slot) >= Slots.size() ||
+    if (!Open || Gone || slot < 0 || static_cast<std::size_t>(slot) >= Slots.size() ||
         Slots[static_cast<std::size_t>(slot)].empty())
         return;
+    const Voice voice{&Slots[static_cast<std::size_t>(slot)], 0};
+    QuietSince = -1;
+    if (Asleep || Waking) {
+        // No callback runs until the device is open again.
+        if (Voices.size() < kMaxVoices) Voices.push_back(voice);
+        if (Waking) return;
+        Asleep = false;
+        Waking = true;
+        if (Waker.joinable()) Waker.join();  // the last one has already let go of the lock
+        Waker = std::thread([this] {
+            const SDL_AudioDeviceID dev = OpenDevice(&SoundPlayer::Callback, this);
+            {
+                std::lock_guard<std::mutex> g(Lock);
+                Waking = false;
+                Device = dev;
+                if (!dev) {
+                    Gone = true;  // the device went away: silent from now on
+                    Voices.clear();
+                }
+            }
+            if (dev) SDL_PauseAudioDevice(dev, 0);
+        });
+        return;
+    }
     SDL_LockAudioDevice(Device);
-    if (Voices.size() < kMaxVoices) Voices.push_back(Voice{&Slots[static_cast<std::size_t>(slot)], 0});
+    if (Voices.size() < kMaxVoices) Voices.push_back(voice);
     SDL_UnlockAudioDevice(Device);
+}
+
+void SoundPlayer::Rest(double now) {
+    std::lock_guard<std::mutex> g(Lock);
+    if (!Open || Gone || Asleep || Waking) return;
+    SDL_LockAudioDevice(Device);
+    const bool quiet = Voices.empty();
+    SDL_UnlockAudioDevice(Device);
+    if (!quiet) {
+        QuietSince = -1;
+    } else if (QuietSince < 0) {
+        QuietSince = now;
+    } else if (now - QuietSince >= kRestAfter) {
+        SDL_CloseAudioDevice(Device);
+        Device = 0;
+        Asleep = true;
+        QuietSince = -1;
+    }
+}
+
+bool SoundPlayer::Resting() {
+    std::lock_guard<std::mutex> g(Lock);
+    return Asleep;
 }
 
 void SoundPlayer::WaitReady() {
     if (Worker.joinable()) Worker.join();
+    if (Waker.joinable()) Waker.join();
 }
 
 void SoundPlayer::Finalize() {
     WaitReady();
     std::lock_guard<std::mutex> g(Lock);
     if (!Open) return;
-    SDL_CloseAudioDevice(Device);
+    if (Device) SDL_CloseAudioDevice(Device);
     Device = 0;
     Voices.clear();
     Slots.clear();

@@ -35,6 +35,12 @@ public:
     // missing or broken (known at once only after the device is open).
     bool Load(int slot, const std::string& path);
     void Play(int slot);
+    // From the frame loop: after kRestAfter seconds without a sound the device is
+    // closed, since an open one keeps a thread busy feeding it silence; the next Play
+    // opens it again in the background and its sound starts once it is open.
+    static constexpr double kRestAfter = 3.0;
+    void Rest(double now);
+    bool Resting();
     // Waits for the background work; tests and shutdown use it.
     void WaitReady();
     void Finalize();
@@ -48,10 +54,15 @@ private:
     static void Callback(void* self, std::uint8_t* stream, int len);
     std::mutex Lock;
     std::thread Worker;
+    std::thread Waker;  // opens the device again after a rest
     std::deque<std::vector<std::int16_t>> Slots;
     std::vector<Voice> Voices;  // touched under the device's lock
     std::vector<std::pair<int, std::string>> Pending;
     std::uint32_t Device = 0;
     bool DeviceDone = false;
-    bool Open = false;
+    bool Open = false;     // sounds can play: the device is open, resting or waking
+    bool Asleep = false;   // closed for a rest
+    bool Waking = false;
+    bool Gone = false;     // could not be opened again after a rest
+    double QuietSince = -1;
 };

@@ -778,3 +778,48 @@ TEST(SoundPlayer, LoadsWavesOfAnyFormatAndRefusesBrokenOnes) {
     player.Finalize();
     std::filesystem::remove_all(dir);
 }
+
+TEST(SoundPlayer, TheDeviceRestsAfterSilenceAndWakesForTheNextSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto path = std::filesystem::temp_directory_path() / ("click-" + std::to_string(getpid()) + ".wav");
+    {
+        // 50 ms of 16-bit stereo silence at 22050 Hz.
+        const std::uint32_t bytes = 2205 * 4;
+        std::ofstream out(path, std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out << "RIFF";
+        u32(36 + bytes);
+        out << "WAVEfmt ";
+        u32(16), u16(1), u16(2), u32(22050), u32(22050 * 4), u16(4), u16(16);
+        out << "data";
+        u32(bytes);
+        out << std::string(bytes, '\0');
+    }
+    SoundPlayer player;
+    player.Initialize();
+    player.WaitReady();
+    ASSERT_TRUE(player.Load(0, path.string()));
+    auto playOut = [&] {
+        player.Play(0);
+        SDL_Delay(400);  // the dummy device plays it out in real time
+    };
+    playOut();
+    player.Rest(10.0);
+    player.Rest(12.9);
+    EXPECT_FALSE(player.Resting());
+    player.Rest(13.0);  // three seconds quiet
+    EXPECT_TRUE(player.Resting());
+    player.Play(0);
+    player.WaitReady();
+    EXPECT_FALSE(player.Resting());
+    SDL_Delay(400);
+    // Quiet again from the next look; a sound in between starts the count anew.
+    player.Rest(20.0);
+    playOut();
+    player.Rest(22.0);
+    player.Rest(24.0);
+    EXPECT_FALSE(player.Resting());
+    player.Finalize();
+    std::filesystem::remove(path);
+}
