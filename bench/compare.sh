@@ -14,25 +14,36 @@ for tool in Xvfb xdotool; do
 done
 [ -x "$build/startprobe" ] && [ -x "$build/barewindow" ] || { echo "build $build first" >&2; exit 2; }
 
-disp=:$((70 + RANDOM % 9))
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 scratch=$(mktemp -d)
 pid=
+xvfb=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-export DISPLAY=$disp
-sleep 0.5
+# Each program gets an X server of its own, started afresh.
+server() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    export DISPLAY=:$((70 + RANDOM % 20))
+    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 0.5
+}
 # No sound device in a benchmark; the game's saved games go to a scratch folder.
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$scratch/data HOME=$scratch
 
-# CPU time in nanoseconds of all the process' threads (finer than the clock ticks of
-# /proc/PID/stat, which are 0.1% of a core over 10 s).
-cputime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
+# CPU time of all the process' threads in nanoseconds, finer than the clock ticks of
+# /proc/PID/stat (0.1% of a core over 10 s); those come second, for when a thread ends
+# in between and takes its nanoseconds with it.
+hz=$(getconf CLK_TCK)
+cputime() {
+    local ns ticks
+    ns=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}')
+    ticks=$(sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}')
+    echo "$ns:$ticks"
+}
 now() { date +%s.%N; }
 
 # One xdotool run moves the pointer 600 times along a path scaled to the window.
@@ -60,6 +71,7 @@ measure() {  # name, folder, setup, program...
     local name=$1 dir=$2 setup=$3
     shift 3
     local out win c0 c1 c2 c3 t0 t1 t2 t3
+    server
     out=$("$build/startprobe" --runs "$runs" --keep "$scratch/pid" --dir "$dir" -- "$@" | tail -n1)
     pid=$(cat "$scratch/pid")
     win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n1 || true)
@@ -75,14 +87,19 @@ measure() {  # name, folder, setup, program...
     c3=$(cputime "$pid"); t3=$(now)
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; pid=
     echo "$out" | awk -v n="$name" -v c0="$c0" -v c1="$c1" -v c2="$c2" -v c3="$c3" \
-        -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" '{
+        -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" -v hz="$hz" '
+    function cpu(a, b, s,  x, y) {
+        split(a, x, ":"); split(b, y, ":")
+        return (y[1] >= x[1] ? (y[1] - x[1]) / 1e9 : (y[2] - x[2]) / hz) / s * 100
+    }
+    {
         for (i = 1; i <= NF; i++) {
             if ($i == "mapped") m = $(i + 1)
             if ($i == "resident") r = $(i + 1)
             if ($i == "peak") p = $(i + 1)
         }
         printf "%-22s %10.1f %10.1f %10.1f %8.3f %8.3f\n", n, m, r, p,
-            (c1 - c0) / 1e9 / (t1 - t0) * 100, (c3 - c2) / 1e9 / (t3 - t2) * 100 }'
+            cpu(c0, c1, t1 - t0), cpu(c2, c3, t3 - t2) }'
 }
 
 measure "this game" "$build/run" game_setup ./sudoku
