@@ -1,5 +1,6 @@
 #include "platform/Rasterizer.h"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/Font.h"
@@ -18,9 +19,12 @@ void Rasterizer::Draw(const DrawList& list, const PixelRect& clip) {
     if (clip.Empty()) return;
     const SDL_Rect r{clip.X, clip.Y, clip.W, clip.H};
     SDL_RenderSetClipRect(Ren, &r);
-    SDL_SetRenderDrawBlendMode(Ren, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(Ren, 0, 0, 0, 255);
-    SDL_RenderFillRect(Ren, &r);
+    // The software renderer's fill costs as much as the rest of a cursor's frame.
+    if (!CoveredByFirst(list, clip)) {
+        SDL_SetRenderDrawBlendMode(Ren, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(Ren, 0, 0, 0, 255);
+        SDL_RenderFillRect(Ren, &r);
+    }
     for (size_t i = 0; i < list.Cmds.size(); ++i) {
         if (!Overlap(list.Bounds[i], clip)) continue;
         const DrawCmd& cmd = list.Cmds[i];
@@ -54,6 +58,21 @@ void Rasterizer::Draw(const DrawList& list, const PixelRect& clip) {
         }
     }
     SDL_RenderSetClipRect(Ren, nullptr);
+}
+
+bool Rasterizer::CoveredByFirst(const DrawList& list, const PixelRect& clip) {
+    for (size_t i = 0; i < list.Cmds.size(); ++i) {
+        if (!Overlap(list.Bounds[i], clip)) continue;
+        const DrawCmd& cmd = list.Cmds[i];
+        if (cmd.Kind != DrawKind::PictureOpaque || !Uniform(cmd.Colors) || cmd.Source >= Images.Count() ||
+            cmd.X != std::floor(cmd.X) || cmd.Y != std::floor(cmd.Y))
+            return false;
+        const PatternImage& img = *Images[cmd.Source];
+        if (!Textures.Of(img)) return false;  // a picture that failed draws nothing
+        const PixelRect area{static_cast<int>(cmd.X), static_cast<int>(cmd.Y), img.PatternWidth, img.PatternHeight};
+        return Intersect(area, clip) == clip;
+    }
+    return false;
 }
 
 void Rasterizer::DrawPicture(const DrawCmd& cmd) {

@@ -22,6 +22,9 @@ public:
     void Draw(const DrawList& list, const PixelRect& clip);
 
 private:
+    // The first command reaching the clip is an untinted opaque picture covering all of
+    // it, so clearing the clip first would be overwritten at once.
+    bool CoveredByFirst(const DrawList& list, const PixelRect& clip);
     void DrawPicture(const DrawCmd& cmd);
     void DrawText(const DrawList& list, const DrawCmd& cmd);
     void DrawQuad(SDL_Texture* tex, const SDL_Rect& src, float x, float y, float w, float h,

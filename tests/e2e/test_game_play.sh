@@ -17,6 +17,8 @@ pixel() {
 # A region of a screenshot (W H X Y) as a checksum, to tell whether it changed.
 region() { convert "$1" -crop "$2x$3+$4+$5" +repage -alpha off rgb:- | md5sum | cut -d' ' -f1; }
 board() { region "$1" 451 451 170 75; }
+# Near-white pixels in a 35x35 square at a client point.
+white() { convert "$1" -crop 35x35+"$2"+"$3" +repage -colorspace gray -threshold 90% -format '%[fx:int(mean*w*h)]' info:; }
 # The pointer to a client point, given time to be drawn there.
 hover() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
@@ -76,11 +78,11 @@ for c in 1 2 3 4 5 6 7; do
         hover 750 300
         e2e_shot clean
         hover $((CX + 25)) $((CY + 25))
-        e2e_shot before
         e2e_click $((CX + 25)) $((CY + 25))
         e2e_shot after
-        if [ "$(region "$E2E_WORK/before.png" 35 35 $((CX + 65)) $((CY + 9)))" != \
-             "$(region "$E2E_WORK/after.png" 35 35 $((CX + 65)) $((CY + 9)))" ]; then
+        # The pad's button 5 shows its white digit there; a given cell only gets the
+        # selection's highlight, which changes the same place but brings no white.
+        if [ "$(white "$E2E_WORK/after.png" $((CX + 65)) $((CY + 9)))" -gt 15 ]; then
             opened="$c $r"
             break 2
         fi
