@@ -83,6 +83,14 @@ struct BenchGame {
     }
 };
 
+// The per-frame median and 99th percentile as counters.
+void ReportFrameTimes(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
 void DrawFrames(benchmark::State& state, BenchGame& b) {
     std::vector<double> ms;
     for (auto _ : state) {
@@ -91,10 +99,7 @@ void DrawFrames(benchmark::State& state, BenchGame& b) {
         b.G->ATimerTimer(0);
         ms.push_back(ThreadCpuMs() - t0);
     }
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    ReportFrameTimes(state, ms);
 }
 
 // The board full of digits with many repeats marked, the pad open on a cell.
@@ -160,10 +165,7 @@ void MovingFrames(benchmark::State& state, BenchGame& b, int ax, int ay, int bx,
         b.G->ATimerTimer(1);
         ms.push_back(ThreadCpuMs() - t0);
     }
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    ReportFrameTimes(state, ms);
 }
 
 // The pointer moving inside one cell of a board: only the cursor changes.

@@ -85,7 +85,7 @@ measure() {  # name, folder, setup, program...
     moves "$X" "$Y" "$WIDTH" "$HEIGHT"
     sleep 0.2  # the last frames
     c3=$(cputime "$pid"); t3=$(now)
-    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; pid=
+    kill "$pid" 2>/dev/null; pid=
     echo "$out" | awk -v n="$name" -v c0="$c0" -v c1="$c1" -v c2="$c2" -v c3="$c3" \
         -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" -v hz="$hz" '
     function cpu(a, b, s,  x, y) {

@@ -114,12 +114,12 @@ bool SoundPlayer::LoadNow(int slot, const std::string& path) {
     if (!Open) return false;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return false;
+    if (!SDL_LoadWAV_RW(rw, 1, &wave, &buf, &len)) return false;
     SDL_AudioCVT cvt{};
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kRate);
+    const int built = SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, 2, kRate);
     std::vector<std::int16_t> samples;
     if (built >= 0 && len <= 64u << 20) {
         std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));

@@ -1,7 +1,5 @@
 #include "platform/TextureCache.h"
 
-#include <SDL_image.h>
-
 #include "platform/Font.h"
 #include "platform/HiRes.h"
 #include "platform/ImageList.h"
@@ -69,9 +67,7 @@ SDL_Texture* TextureCache::TextureOf(std::vector<Slot>& slots, int index, const 
     slot.Failed = true;
     slot.Scale = scale;
     if (encoded.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = ImageList::Decode(encoded);
     if (!s) return nullptr;
     if (patterns) FindVisible(*patterns, s, slot);
     slot.Tex = SDL_CreateTextureFromSurface(Ren, s);

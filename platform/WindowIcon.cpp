@@ -1,13 +1,12 @@
 #include "platform/WindowIcon.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include "platform/ImageList.h"
 
 bool SetWindowIcon(SDL_Window* window, const std::string& png) {
     if (!window || png.empty()) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-    if (!rw) return false;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = ImageList::Decode(png);
     if (!s) return false;
     SDL_SetWindowIcon(window, s);
     SDL_FreeSurface(s);
