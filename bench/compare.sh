@@ -105,6 +105,7 @@ measure() {  # name, folder, setup, program...
 measure "this game" "$build/run" game_setup ./sudoku
 measure "bare SDL window" "$build" no_setup ./barewindow
 measure "bare window + cursor" "$build" no_setup ./barewindow --cursor
+measure "bare, cursor, X wait" "$build" no_setup ./barewindow --cursor --display-wait
 if [ -x /usr/games/gnome-sudoku ]; then
     measure "GNOME Sudoku" "$scratch" gnome_setup /usr/games/gnome-sudoku
 fi

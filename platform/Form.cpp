@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Device.h"
+#include "platform/DisplayWait.h"
 #include "platform/Keyboard.h"
 #include "platform/ScreenPointer.h"
 
@@ -145,14 +146,22 @@ void Form::Run(FormEvents& events) {
             PollSdl();
             continue;
         }
-        // Sleep in the toolkit until an event or the time is up. A wake without a new
-        // event (the X connection had something of its own) sleeps on. The wait has
-        // just read the connection, so its events are taken without asking it again.
+        // Sleep until an event or the time is up. A wake without a new event (the X
+        // connection had something of its own) sleeps on.
         const auto until = steady_clock::now() + duration<double>(wait < 0 ? 3600.0 : wait);
         while (!Closed) {
             const double left = duration<double>(until - steady_clock::now()).count();
             if (left <= 0) break;
-            const bool got = SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000.0)));
+            const int ms = static_cast<int>(std::ceil(left * 1000.0));
+            const DisplayWait slept = WaitOnDisplay(Dev.Window(), ms);
+            if (slept == DisplayWait::TimedOut) continue;
+            if (slept == DisplayWait::Ready) {
+                if (PollSdl() > 0) break;
+                continue;
+            }
+            // SDL's wait has just read the connection: its events are taken without
+            // asking it again.
+            const bool got = SDL_WaitEventTimeout(nullptr, ms);
             if (PollSdl(!got) > 0) break;
         }
     }

@@ -1,13 +1,20 @@
 // The floor for the benchmarks: a borderless 800x600 SDL window that waits for events
 // and draws nothing after its first frame. With --cursor it also moves a 24x24 square
 // with the pointer, updating only the two rectangles it touches, as a game's own cursor
-// costs at the least.
+// costs at the least. With --display-wait it sleeps on the X connection as the game
+// does, instead of in SDL_WaitEvent.
 #include <SDL.h>
 
 #include <cstring>
 
+#include "platform/DisplayWait.h"
+
 int main(int argc, char** argv) {
-    const bool cursor = argc > 1 && std::strcmp(argv[1], "--cursor") == 0;
+    bool cursor = false, ownWait = false;
+    for (int i = 1; i < argc; ++i) {
+        cursor = cursor || std::strcmp(argv[i], "--cursor") == 0;
+        ownWait = ownWait || std::strcmp(argv[i], "--display-wait") == 0;
+    }
     // The window's own pixels, pushed with the X server's shared memory, as the game's
     // software path does; otherwise SDL backs the surface with an OpenGL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -23,7 +30,15 @@ int main(int argc, char** argv) {
     SDL_UpdateWindowSurface(w);
     if (cursor) SDL_ShowCursor(SDL_DISABLE);
     SDL_Rect last{0, 0, 0, 0};
-    for (SDL_Event e; SDL_WaitEvent(&e);) {
+    auto next = [&](SDL_Event* e) {
+        if (!ownWait) return SDL_WaitEvent(e) == 1;
+        while (SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) < 1) {
+            if (WaitOnDisplay(w, -1) == DisplayWait::Unsupported) return SDL_WaitEvent(e) == 1;
+            SDL_PumpEvents();
+        }
+        return true;
+    };
+    for (SDL_Event e; next(&e);) {
         if (e.type == SDL_QUIT) break;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             s = SDL_GetWindowSurface(w);
