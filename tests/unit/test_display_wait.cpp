@@ -1,5 +1,6 @@
-// Sleeping on the X connection: it must wake for events Xlib or SDL already hold, not
-// only for bytes still on the socket. Runs on a private Xvfb of its own.
+// Sleeping on the X connection: it must wake for events Xlib or SDL already hold and
+// for a termination signal, not only for bytes still on the socket. Runs on a private
+// Xvfb of its own.
 // gtest first: Xlib's headers define names (None, Bool ...) that its own use.
 #include <gtest/gtest.h>
 
@@ -42,10 +43,11 @@ protected:
         close(fds[0]);
         if (number.empty()) return;
         setenv("DISPLAY", (":" + number).c_str(), 1);
-        Up = SDL_VideoInit("x11") == 0;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        Up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     static void TearDownTestSuite() {
-        if (Up) SDL_VideoQuit();
+        if (Up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (Server > 0) {
             kill(Server, SIGTERM);
             waitpid(Server, nullptr, 0);
@@ -114,6 +116,14 @@ TEST_F(DisplayWaitTest, WakesForWhatIsAlreadyReadOrQueued) {
     XFlush(other);
     EXPECT_EQ(WaitOnDisplay(Win, 5000), DisplayWait::Ready);
     XCloseDisplay(other);
+    Drain();
+
+    // A termination signal taken before the sleep: SDL makes a quit event of it only
+    // when pumped, so the sleep has to end for it.
+    raise(SIGTERM);
+    EXPECT_EQ(WaitOnDisplay(Win, 5000), DisplayWait::Ready);
+    SDL_PumpEvents();
+    EXPECT_TRUE(SDL_HasEvent(SDL_QUIT));
 }
 
 TEST(DisplayWait, WithoutAWindowTheCallerWaitsInSdl) {
