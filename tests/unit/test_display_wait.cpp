@@ -1,7 +1,7 @@
 // Sleeping on the X connection: it must wake for events Xlib or SDL already hold and
 // for a termination signal, not only for bytes still on the socket. Runs on a private
 // Xvfb of its own.
-// gtest first: Xlib's headers define names (None, Bool ...) that its own use.
+// gtest first: Xlib's headers define names (None, Bool ...) that gtest's headers use.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
