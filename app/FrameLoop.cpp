@@ -8,8 +8,11 @@
 int TGame::Idle() {
     const int steps = ATimer.NextFrame(MainForm.InputWaiting());
     for (int i = 0; i < steps && !MainForm.IsClosed(); ++i) ATimerProcess();
-    if (GameTimer.Due()) GameTimerTimer();
-    Sound.Rest(GameClock->Now());
+    if (GameTimer.Due()) {
+        GameTimerTimer();
+        // The device rests after seconds of silence: a look each second is enough.
+        Sound.Rest(GameClock->Now());
+    }
     // A moved pointer shows when a step has moved the cursor; until then the frame
     // would be the last one again.
     if (steps == 0 && MainForm.OnlyPointerMoved()) return 0;

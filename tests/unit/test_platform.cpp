@@ -748,24 +748,28 @@ TEST(SoundPlayer, VoicesAreAddedClampedAndEndedVoicesLeave) {
     EXPECT_TRUE(voices.empty());
 }
 
+namespace {
+// A RIFF wave file of PCM samples.
+std::string WaveFile(int rate, int bits, int channels, const std::string& data) {
+    auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    const int block = channels * bits / 8;
+    return "RIFF" + u32(static_cast<std::uint32_t>(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) +
+           u16(static_cast<std::uint16_t>(channels)) + u32(static_cast<std::uint32_t>(rate)) +
+           u32(static_cast<std::uint32_t>(rate * block)) + u16(static_cast<std::uint16_t>(block)) +
+           u16(static_cast<std::uint16_t>(bits)) + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
+}
+}  // namespace
+
 TEST(SoundPlayer, LoadsWavesOfAnyFormatAndRefusesBrokenOnes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto dir = std::filesystem::temp_directory_path() / ("sound-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     // A RIFF wave of 8-bit mono samples at 11025 Hz: converted to 16-bit stereo on load.
-    auto wave = [](int rate, int bits, int channels, const std::string& data) {
-        auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
-        const int block = channels * bits / 8;
-        return "RIFF" + u32(static_cast<std::uint32_t>(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) +
-               u16(static_cast<std::uint16_t>(channels)) + u32(static_cast<std::uint32_t>(rate)) +
-               u32(static_cast<std::uint32_t>(rate * block)) + u16(static_cast<std::uint16_t>(block)) +
-               u16(static_cast<std::uint16_t>(bits)) + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
-    };
     const std::string tone(1103, '\xC0');
-    std::ofstream(dir / "mono8.wav", std::ios::binary) << wave(11025, 8, 1, tone);
-    std::ofstream(dir / "stereo16.wav", std::ios::binary) << wave(22050, 16, 2, std::string(4000, '\x10'));
-    std::ofstream(dir / "broken.wav", std::ios::binary) << wave(11025, 8, 1, tone).substr(0, 30);
+    std::ofstream(dir / "mono8.wav", std::ios::binary) << WaveFile(11025, 8, 1, tone);
+    std::ofstream(dir / "stereo16.wav", std::ios::binary) << WaveFile(22050, 16, 2, std::string(4000, '\x10'));
+    std::ofstream(dir / "broken.wav", std::ios::binary) << WaveFile(11025, 8, 1, tone).substr(0, 30);
     SoundPlayer player;
     player.Initialize();
     player.WaitReady();
@@ -782,20 +786,8 @@ TEST(SoundPlayer, LoadsWavesOfAnyFormatAndRefusesBrokenOnes) {
 TEST(SoundPlayer, TheDeviceRestsAfterSilenceAndWakesForTheNextSound) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto path = std::filesystem::temp_directory_path() / ("click-" + std::to_string(getpid()) + ".wav");
-    {
-        // 50 ms of 16-bit stereo silence at 22050 Hz.
-        const std::uint32_t bytes = 2205 * 4;
-        std::ofstream out(path, std::ios::binary);
-        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out << "RIFF";
-        u32(36 + bytes);
-        out << "WAVEfmt ";
-        u32(16), u16(1), u16(2), u32(22050), u32(22050 * 4), u16(4), u16(16);
-        out << "data";
-        u32(bytes);
-        out << std::string(bytes, '\0');
-    }
+    // 50 ms of 16-bit stereo silence at 22050 Hz.
+    std::ofstream(path, std::ios::binary) << WaveFile(22050, 16, 2, std::string(2205 * 4, '\0'));
     SoundPlayer player;
     player.Initialize();
     player.WaitReady();
