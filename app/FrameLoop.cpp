@@ -17,9 +17,9 @@ int TGame::Idle() {
     // would be the last one again.
     if (steps == 0 && MainForm.OnlyPointerMoved()) return 0;
     MainForm.FrameSeen();
-    LumInput.FramesPassed = ATimer.FramesPassed();
+    FramesThisDraw = ATimer.FramesPassed();
     DrawFrame();
-    LumInput.FramesPassed = 1;
+    FramesThisDraw = 1;
     return steps;
 }
 
@@ -36,13 +36,12 @@ void TGame::DrawFrame() {
 }
 
 bool TGame::StepsWanted() const {
-    // The splash counts steps; a held button repeats a scroll arrow and arms buttons;
-    // the polled keys need a step to see them go down and up.
-    return GameState == Splash || LeftButtonDown || AKeyboard.Busy();
+    // The splash counts steps; a held button repeats a scroll arrow.
+    return Screen.Up == ScreenId::Splash || Pointer.Down;
 }
 
 const TLumEditBox* TGame::BlinkingCaret() const {
-    if (!SaveLoadPanel || !SaveLoadPanel->Visible) return nullptr;
+    if (!SaveLoadPanel || Screen.Panel != PanelId::SaveLoad) return nullptr;
     for (const auto& box : SaveLoadPanel->EditBoxes)
         if (box->Focused && box->BlinkPeriod > 0) return box.get();
     return nullptr;
@@ -63,13 +62,11 @@ double TGame::WaitTime(bool inputWaiting) {
 }
 
 void TGame::ATimerProcess() {
-    AKeyboard.Poll();
-    CursorSprite->SetPosition(MouseX, MouseY);
-    if (ProcessMessage()) return;
-
-    // A handler that changes the state does not stop this step's list.
-    const std::uint8_t state = GameState;
-    if (state == Splash) {
+    if (Screen.Message) {
+        MessagePanel->Update(Pointer);  // the OK button's hover
+        return;
+    }
+    if (Screen.Up == ScreenId::Splash) {
         SplashCounter += 2;
         if (SplashCounter >= 765) {
             if (SplashPhase + 1 < static_cast<int>(SplashPhases.size())) {
@@ -79,79 +76,51 @@ void TGame::ATimerProcess() {
                 EnterPlaying();
             }
         }
-        if (AKeyboard.KeyPressed(kKeyEsc) || AKeyboard.KeyPressed(kKeyEnter) ||
-            AKeyboard.KeyPressed(kKeySpace) || AKeyboard.KeyPressed(kKeyPadEnter))
-            EnterPlaying();
         return;
     }
+    // Hover, held buttons and scroll repeats follow the pointer where it is now.
+    PollScreen({.P = Pointer});
+}
 
-    if (AKeyboard.KeyPressed(kKeyEsc)) {
-        if (state == Solved)
-            EnterPlaying();
-        else if (ConfirmPanel->Visible && ConfirmKind == ConfirmExit)
-            CloseForm();
-        else
-            CloseGame(nullptr);
-    }
-
-    // From the top down: a press and its release reach the topmost widget under the
-    // pointer and no other.
-    const std::span<const ShownItem> shown = ShownIn(state);
+void TGame::PollScreen(const TPointerEvent& e) {
+    // A handler that changes the screen does not stop this walk's table.
+    const std::span<const TScreenRow> rows = ScreenRows(Screen.Up);
     bool taken = false;
-    for (auto it = shown.rbegin(); it != shown.rend() && !MainForm.IsClosed(); ++it)
-        if (ShowsNow(it->When)) taken = PollShown(it->What, taken);
+    for (auto it = rows.rbegin(); it != rows.rend() && !MainForm.IsClosed(); ++it)
+        if (it->What->Take && ShowsNow(it->When)) taken = it->What->Take(*this, e, taken);
 }
 
-bool TGame::PollButton(TLumButton& button, bool taken) {
-    const bool over = !taken && button.Visible && InsideRect(button.Bounds, MouseX, MouseY);
-    button.Update(over ? MouseX : kNowhere, over ? MouseY : kNowhere);
+bool TGame::PollButton(TLumButton& button, const TPointerEvent& e, bool taken) {
+    const bool over = !taken && button.Visible && InsideRect(button.Bounds, e.P.X, e.P.Y);
+    button.Update(over ? e.P : e.P.Away());
     return taken || over;
 }
 
-bool TGame::PollPanel(TLumForm& panel, bool taken) {
-    const bool over = !taken && panel.Visible && InsideRect(panel.Background.Bounds, MouseX, MouseY);
-    panel.Update(taken ? kNowhere : MouseX, taken ? kNowhere : MouseY);
+bool TGame::PollPanel(TLumForm& panel, const TPointerEvent& e, bool taken) {
+    const bool over = !taken && panel.Visible && InsideRect(panel.Background.Bounds, e.P.X, e.P.Y);
+    panel.Update(taken ? e.P.Away() : e.P);
     return taken || over;
 }
 
-bool TGame::PollShown(Shown what, bool taken) {
-    switch (what) {
-    case Shown::CloseButton: return PollButton(*CloseButton, taken);
-    case Shown::MinimizeButton: return PollButton(*MinimizeButton, taken);
-    case Shown::NewGameButton: return PollButton(*NewGameButton, taken);
-    case Shown::LoadButton: return PollButton(*LoadButton, taken);
-    case Shown::SaveButton: return PollButton(*SaveButton, taken);
-    case Shown::HelpButton: return PollButton(*HelpButton, taken);
-    case Shown::MarkModeButton: return PollButton(*MarkModeButton, taken);
-    case Shown::PauseButton: return PollButton(*PauseButton, taken);
-    case Shown::PublisherButton: return PollButton(*PublisherButton, taken);
-    case Shown::Swatches: {
-        bool over = false;
-        for (auto& s : StyleSwatches) over = s->HitTest(taken ? kNowhere : MouseX, taken ? kNowhere : MouseY) || over;
-        return taken || over;
-    }
-    case Shown::NumberPad: return PollNumberPad(taken);
-    case Shown::DifficultyPanel: return PollPanel(*DifficultyPanel, taken);
-    case Shown::SaveLoadPanel: return PollPanel(*SaveLoadPanel, taken);
-    case Shown::HelpPanel: return PollPanel(*HelpPanel, taken);
-    case Shown::ConfirmPanel: return PollPanel(*ConfirmPanel, taken);
-    default: return taken;  // pictures and texts take no pointer
-    }
+bool TGame::PollSwatches(const TPointerEvent& e, bool taken) {
+    bool over = false;
+    for (auto& s : StyleSwatches) over = s->HitTest(taken ? kNowhere : e.P.X, taken ? kNowhere : e.P.Y) || over;
+    return taken || over;
 }
 
-int TGame::SplashBrightness() const {
+int TGame::SplashBrightness(int counter) {
     int v;
-    if (SplashCounter < 255)
-        v = SplashCounter;
-    else if (SplashCounter <= 510)
+    if (counter < 255)
+        v = counter;
+    else if (counter <= 510)
         v = 255;
     else
-        v = 765 - SplashCounter;
+        v = 765 - counter;
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
 void TGame::GameTimerTimer() {
-    if (GameState != Playing) return;
+    if (Screen.Up != ScreenId::Playing) return;
     auto& t = ElapsedTime;
     if (++t.Seconds >= 60) {
         t.Seconds = 0;

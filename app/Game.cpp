@@ -38,15 +38,13 @@ TGame::TGame(const TGameOptions& options)
       GameTimer(*GameClock, 1.0),
       OwnedShell(options.GameShell ? nullptr : std::make_unique<Shell>()),
       GameShell(options.GameShell ? options.GameShell : OwnedShell.get()),
-      MainForm(ADevice, AKeyboard),
+      MainForm(ADevice),
       DeviceMode(options.DeviceMode),
       Scale(options.Scale) {
     if (options.PinSeed) {
         Rng.Seed(options.Seed);
         Rng.Pinned = true;
     }
-    // The pointer state is shared with the widgets; a new form starts it afresh.
-    LumInput = TLumInput{};
     ATimer.Speed = 60;
     ATimer.MaxFps = 100;
     ATimer.MaxSteps = 32;
@@ -148,7 +146,6 @@ bool TGame::FormCreate() {
     Sound.Load(SoundApplause, Paths::DataFile("sound/applause.wav"));
     Sound.Load(SoundWrong, Paths::DataFile("sound/wrong.wav"));
 
-    AKeyboard.ReleaseAll();
     MainForm.HideSystemCursor();
 
     CursorSprite = std::make_unique<TLumSprite>("cur.image", 0, 0, AImages);
@@ -176,8 +173,7 @@ bool TGame::FormCreate() {
     WrongImage = AImages.Find("wrong.image");
     LoadSplashPictures();
 
-    GameState = Splash;
-    ShowPanel(nullptr);
+    SetScreen({.Up = ScreenId::Splash});
     ApplyTheme(0);
     Started = true;
     return true;
@@ -187,7 +183,6 @@ void TGame::FormDestroy() {
     if (Destroyed) return;
     Destroyed = true;
     ADevice.Finalize();
-    AKeyboard.ReleaseAll();
     Sound.Finalize();
     // The exit hooks belong to a game that actually ran.
     if (!Started) return;

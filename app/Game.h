@@ -16,6 +16,7 @@
 #include "platform/HiRes.h"
 #include "platform/ImageList.h"
 #include "platform/Keyboard.h"
+#include "app/Screen.h"
 #include "platform/Random.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
@@ -23,7 +24,6 @@
 #include "sudoku/Grid.h"
 #include "sudoku/Hint.h"
 #include "sudoku/Moves.h"
-#include "widgets/LumInput.h"
 #include "widgets/LumInt.h"
 #include "widgets/LumSprite.h"
 
@@ -38,26 +38,25 @@ struct TGameOptions {
     std::uint64_t Seed = 0;
 };
 
-// Everything a screen can show. Each game state lists what it shows in draw order
-// (ShownIn); the render step draws the list front to back and the process step polls it
-// from the top down, so the pointer belongs to the topmost widget under it.
-enum class Shown : std::uint8_t {
-    SplashPicture, WinScreen, ScreenFrame,
-    CloseButton, MinimizeButton, NewGameButton, LoadButton, SaveButton, HelpButton,
-    MarkModeButton, Swatches, Board, Saying, PauseText, WrongText, Time, PauseButton, NumberPad,
-    DifficultyPanel, SaveLoadPanel, HelpPanel, ConfirmPanel, PublisherButton,
+class TGame;
+
+// One element of a screen: how it draws and how it takes the pointer. Take returns
+// whether the pointer is taken after it (widgets lower down then see it nowhere);
+// nullptr for a picture or text that takes nothing.
+struct TElement {
+    const char* Name;
+    void (*Draw)(TGame&);
+    bool (*Take)(TGame&, const TPointerEvent&, bool taken) = nullptr;
 };
-// An entry shows always, only while a game is on (GameInProgress), or only without one.
+// An element shows always, only while a game is on, or only without one.
 enum class ShownWhen : std::uint8_t { Always, InGame, Idle };
-struct ShownItem {
-    Shown What;
+// A row of a screen's table: the element and when it shows. Rows are in draw order;
+// the pointer walks them from the top down.
+struct TScreenRow {
+    const TElement* What;
     ShownWhen When = ShownWhen::Always;
 };
-// The list of one game state; empty for a state that is not used.
-std::span<const ShownItem> ShownIn(std::uint8_t state);
-
-// Where the pointer is for a widget that must not see it: left of and above everything.
-constexpr int kNowhere = -100000;
+std::span<const TScreenRow> ScreenRows(ScreenId screen);
 
 // Hit tests include all four edges.
 inline bool InsideRect(const TLumRect& r, int x, int y) {
@@ -68,7 +67,7 @@ inline bool InsideRect(const TLumRect& r, int x, int y) {
 // fields, read and written directly by the handlers (and by the tests).
 class TGame : public FormEvents {
 public:
-    // GameState values; 1 is not used.
+    // GameState values; 1 is not used (the idle screen reads as Playing with no game on).
     static constexpr std::uint8_t Splash = 0;
     static constexpr std::uint8_t Playing = 2;
     static constexpr std::uint8_t Paused = 3;
@@ -96,6 +95,16 @@ public:
     bool FormCreate();
     void FormDestroy();
 
+    // --- the screen state (Screens.cpp) ---
+    const TScreenState& ScreenState() const { return Screen; }
+    // The one way the screen changes; derives panels, button flags, captions, the pad.
+    void SetScreen(TScreenState next);
+    std::uint8_t GameState() const;
+    bool GameInProgress() const { return Screen.GameOn(); }
+    bool ShowsNow(ShownWhen when) const;
+    // The open panel's widget, or nullptr.
+    TLumForm* OpenPanelForm() const;
+
     // --- frame loop (FrameLoop.cpp) ---
     int Idle() override;             // one frame from the message loop's idle time
     // How long the loop may sleep: until the next step while anything needs steps, the
@@ -109,36 +118,36 @@ public:
     void GameTimerTimer();           // every second
     void ResetElapsedTime();
     void ShowElapsedTime();          // ElapsedTimeText from ElapsedTime
-    int SplashBrightness() const;
+    // The splash picture's brightness at a count of its phase: in, held, out.
+    static int SplashBrightness(int counter);
+    // Hands the pointer to the screen's elements from the top down.
+    void PollScreen(const TPointerEvent& e);
+    bool PollButton(TLumButton& button, const TPointerEvent& e, bool taken);
+    bool PollPanel(TLumForm& panel, const TPointerEvent& e, bool taken);
+    bool PollSwatches(const TPointerEvent& e, bool taken);
 
     // --- scene (Scene.cpp) ---
     void ADeviceRender();
-    void DrawShown(Shown what);
     void DrawScreenFrame();
+    void DrawSplash();
+    void DrawWinScreen();
+    void DrawPauseText();
+    void DrawWrongText();
+    void DrawTime();
     void DrawBoard();
     void DrawHighlights();
     void DrawMarks(const TCell& cell);
     void DrawCursorFrame();
-    // --- the widget walk of the process step (FrameLoop.cpp) ---
-    bool ShowsNow(ShownWhen when) const;
-    // Polls one entry; the pointer reaches it only while no widget above has taken it.
-    // Returns whether the pointer is taken after it.
-    bool PollShown(Shown what, bool taken);
-    bool PollButton(TLumButton& button, bool taken);
-    bool PollPanel(TLumForm& panel, bool taken);
 
     // --- themes (Themes.cpp) ---
     void ApplyTheme(int index);
 
     // --- input (Input.cpp) ---
-    void MouseDown(int button, int shift, int x, int y) override { FormMouseDown(button, shift, x, y); }
-    void MouseMove(int shift, int x, int y) override { FormMouseMove(shift, x, y); }
-    void KeyPress(char& key) override { FormKeyPress(key); }
-    void KeyDown(int& key, int shift) override { FormKeyDown(key, shift); }
-    void FormMouseDown(int button, int shift, int x, int y);
-    void FormMouseMove(int shift, int x, int y);
-    void FormKeyPress(char& key);
-    void FormKeyDown(int& key, int shift);
+    // Every event of the window, in order: the one way input reaches the game.
+    void Input(const InputEvent& e) override;
+    void PointerInput(const InputEvent& e);
+    void FormKeyPress(char key);
+    void FormKeyDown(int key, int shift, bool repeat);
 
     // --- play: new game, the board's presses, the pad, number entry (Play.cpp) ---
     void StartgameE(TLumObject* sender);
@@ -150,12 +159,15 @@ public:
     // Marks every repeat on the board; the error sound when there is any.
     void MarkBoardConflicts();
     void CreatePlayButtons();
-    // A press of the form on the board (the board takes presses only while it is shown).
-    void BoardMouseDown(int button, int x, int y);
+    // A press on the board (the board takes presses only while it is shown); the pad
+    // was open when it came.
+    void BoardMouseDown(int button, int x, int y, bool padWasOpen);
     // The pad opens here and closes in ClosePad, nowhere else.
     void OpenNumberPad(int col, int row);
     void ClosePad();
-    bool PollNumberPad(bool taken);
+    bool PollNumberPad(const TPointerEvent& e, bool taken);
+    // The pad's button under a point, topmost first; -1 for none.
+    int PadButtonAt(int x, int y) const;
     void DrawNumberPad();
     // Enters digit n (0 empties the cell), or toggles mark n (0 clears the marks), in
     // the selected cell, with the sounds, conflict marks and win test of an entry.
@@ -178,13 +190,13 @@ public:
     void CreateSideButtons();
     void CreatePanels();
     void CloseAllPanels();
-    bool AnyPanelVisible() const;
-    // Shows one panel, or none, and hides the others. The pause button works only while
-    // no panel is shown, on the running or the pause screen: its flag is set here only.
-    void ShowPanel(TLumForm* panel);
-    // Shows a panel (closing the others) / hides it; resume: back to the running screen.
-    void OpenPanel(TLumForm& panel);
-    void ClosePanel(TLumForm& panel, bool resume);
+    bool AnyPanelVisible() const { return Screen.Panel != PanelId::None; }
+    // Shows one panel, or none (the others hide).
+    void ShowPanel(PanelId panel);
+    // Shows a panel over the pause screen during a game / hides it; resume: back to
+    // the running screen.
+    void OpenPanel(PanelId panel);
+    void ClosePanel(bool resume);
     // Windowed or full-screen, centred, the device reset for the new mode.
     void SetDisplayMode(bool windowed);
     void SelestLevel(TLumObject* sender);
@@ -196,7 +208,7 @@ public:
     void PausedGame(TLumObject* sender);
     void YesClick(TLumObject* sender);
     void NoClick(TLumObject* sender);
-    // Back to the running screen; the pause button always reads "Pause" there.
+    // Back to the running screen, or the idle one with no game on.
     void EnterPlaying();
     void CloseForm();
 
@@ -213,15 +225,15 @@ public:
     // The save/load panel shown (again): the name box takes the keys typed from now on.
     void ShowSaveLoadPanel();
     // The mouse wheel scrolls the list of saved games under the pointer.
-    void MouseWheel(int delta, int shift, int x, int y) override;
+    void MouseWheel(int delta);
 
     // --- the in-game message dialog (Message.cpp) ---
     void CreateMessagePanel();
     // Shows text over the running screen until the player closes it.
     void ShowMessage(const std::string& text);
     void CloseMessage(TLumObject* sender);
-    // The process step while the message shows; false (nothing done) when it does not.
-    bool ProcessMessage();
+    // A press or release while the message shows: a click anywhere closes it.
+    void MessagePointer(const TPointerEvent& e);
 
     // --- texts (Texts.cpp) ---
     void ChooseSaying();
@@ -255,7 +267,6 @@ public:
     ImageList AImages;
     AssetArchive ASDb1;
     HiResSet AHiRes;  // the 2x pictures and fonts, loaded when the device draws at 2x
-    Keyboard AKeyboard;
     SoundPlayer Sound;
     Random Rng;
     std::unique_ptr<Clock> OwnedClock;
@@ -271,12 +282,6 @@ public:
     bool Destroyed = false;  // FormDestroy ran
 
     // --- game state ---
-    std::uint8_t GameState = Splash;
-    bool GameInProgress = false;
-    bool NumberPadOpen = false;
-    // The left button is still held from the press that opened the pad. The ring
-    // overlaps the cell's edges, so that press must not count as one on a pad button.
-    bool PadOpeningPress = false;
     bool FullBoardWrong = false;
     std::uint8_t ConfirmKind = ConfirmExit;
     bool OverwriteConfirmed = false;
@@ -302,12 +307,9 @@ public:
     bool MarkMode = false;
     TMoveHistory History;
 
-    // Pointer and key state live in the widgets' shared input.
-    int& MouseX = LumInput.MouseX;
-    int& MouseY = LumInput.MouseY;
-    bool& LeftButtonDown = LumInput.LeftButtonDown;
-    char& TypedChar = LumInput.TypedChar;
-    bool& CharPending = LumInput.CharPending;
+    // The pointer as the last event left it (target pixels, left button held).
+    TPointer Pointer{0, 0};
+    int FramesThisDraw = 1;  // frames the draw stands for (the caret's blink)
     bool WindowDragActive = false;
     int DragStartX = 0;
     int DragStartY = 0;
@@ -340,6 +342,7 @@ public:
     PatternImage* WrongImage = nullptr;
 
 private:
+    TScreenState Screen;
     // Opens the archive, checks the images the game needs and parses its fonts into
     // AFonts; false (with the message shown) when something is missing or damaged.
     bool CheckArchive();

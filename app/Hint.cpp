@@ -28,7 +28,7 @@ TGrid TGame::BoardDigits(bool givensOnly) const {
 bool TGame::HintKey(int key, int shift) {
     if (key != 'h' && key != 'H') return false;
     if (shift & (kShiftAlt | kShiftCtrl)) return false;
-    if (GameState != Playing || !GameInProgress || AnyPanelVisible()) return false;
+    if (Screen.Up != ScreenId::Playing || AnyPanelVisible() || Screen.Message) return false;
     ShowHint();
     return true;
 }
@@ -44,7 +44,7 @@ void TGame::ShowHint() {
 bool TGame::HintShowing() {
     if (!HintShown.On) return false;
     // The next entry, a new or loaded game, or time: the hint is done.
-    if (GameState != Playing || !GameInProgress || BoardDigits(false) != HintShown.Board ||
+    if (Screen.Up != ScreenId::Playing || BoardDigits(false) != HintShown.Board ||
         GameClock->Now() >= HintShown.Until) {
         HintShown.On = false;
     }

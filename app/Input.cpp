@@ -1,40 +1,99 @@
-// The form's mouse and key events: board presses, pointer state, swatches, window drag,
-// typed characters, Alt+Enter and the keys of play.
+// The one way input reaches the game: every event of the window, in order. Pointer
+// events go to the screen's elements from the top down (or to the message box while it
+// shows); keys and characters act at once, in the same phase as clicks.
 #include "app/Game.h"
 
-void TGame::FormMouseDown(int button, int shift, int x, int y) {
-    BoardMouseDown(button, x, y);
-    LeftButtonDown = (shift & kShiftLeft) != 0;
-    WindowDragActive = y >= 1 && y <= 21 && ADevice.Windowed();
-    DragStartX = x;
-    DragStartY = y;
+void TGame::Input(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.Type) {
+    case K::MouseMove:
+        Pointer.X = e.X;
+        Pointer.Y = e.Y;
+        Pointer.Down = (e.Mods & kShiftLeft) != 0;
+        // A swatch a process step found under the pointer takes effect as it moves on.
+        for (int i = 0; i < 9; ++i)
+            if (StyleSwatches[i] && StyleSwatches[i]->Hovered) ApplyTheme(i);
+        if (WindowDragActive && Pointer.Down) MainForm.DragWindow(DragStartX, DragStartY);
+        break;
+    case K::MouseDown:
+    case K::MouseUp:
+        PointerInput(e);
+        break;
+    case K::Wheel:
+        MouseWheel(e.Delta);
+        break;
+    case K::Char:
+        FormKeyPress(e.Ch);
+        break;
+    case K::KeyDown:
+        FormKeyDown(e.Key, e.Mods, e.Repeat);
+        break;
+    case K::FocusLost:
+        // A release outside the window is never seen.
+        Pointer.Down = false;
+        WindowDragActive = false;
+        break;
+    default:
+        break;
+    }
 }
 
-void TGame::FormMouseMove(int shift, int x, int y) {
-    MouseX = x;
-    MouseY = y;
-    for (int i = 0; i < 9; ++i)
-        if (StyleSwatches[i] && StyleSwatches[i]->Hovered) ApplyTheme(i);
-    LeftButtonDown = (shift & kShiftLeft) != 0;
-    if (WindowDragActive && LeftButtonDown) MainForm.DragWindow(DragStartX, DragStartY);
+void TGame::PointerInput(const InputEvent& e) {
+    const bool press = e.Type == InputEvent::Kind::MouseDown;
+    Pointer.X = e.X;
+    Pointer.Y = e.Y;
+    Pointer.Down = (e.Mods & kShiftLeft) != 0;
+    if (press) {
+        WindowDragActive = e.Y >= 1 && e.Y <= 21 && ADevice.Windowed();
+        DragStartX = e.X;
+        DragStartY = e.Y;
+    }
+    TPointerEvent ev{.P = Pointer, .Button = e.Button, .Press = press, .PadWasOpen = Screen.Pad};
+    ev.P.Pressed = press && e.Button == kButtonLeft;
+    ev.P.Released = !press && e.Button == kButtonLeft;
+    if (Screen.Message)
+        MessagePointer(ev);
+    else if (Screen.Up != ScreenId::Splash)
+        PollScreen(ev);
 }
 
-void TGame::FormKeyPress(char& key) {
+void TGame::FormKeyPress(char key) {
     switch (static_cast<unsigned char>(key)) {
     case '"': case '*': case '.': case '/': case ':':
     case '<': case '>': case '?': case '\\': case '~':
         // Characters a saved game's file name must not hold.
-        key = 0;
         return;
     default:
-        TypedChar = key;
-        CharPending = true;
+        // Keys typed while the message shows answer it (Enter closes it); they are not text.
+        if (Screen.Message) {
+            if (key == kCodeEnter) CloseMessage(nullptr);
+            return;
+        }
+        if (TLumForm* panel = OpenPanelForm()) panel->Type(key);
     }
 }
 
-void TGame::FormKeyDown(int& key, int shift) {
-    if (key == 13 && (shift & kShiftAlt)) {
+void TGame::FormKeyDown(int key, int shift, bool repeat) {
+    if (key == kCodeEnter && (shift & kShiftAlt)) {
         SetDisplayMode(!ADevice.Windowed());
+        return;
+    }
+    if (Screen.Message) {
+        if (!repeat && key == kCodeEsc) CloseMessage(nullptr);
+        return;
+    }
+    if (Screen.Up == ScreenId::Splash) {
+        if (!repeat && (key == kCodeEsc || key == kCodeEnter || key == ' ')) EnterPlaying();
+        return;
+    }
+    if (key == kCodeEsc) {
+        if (repeat) return;
+        if (Screen.Up == ScreenId::Solved)
+            EnterPlaying();
+        else if (Screen.Panel == PanelId::Confirm && ConfirmKind == ConfirmExit)
+            CloseForm();
+        else
+            CloseGame(nullptr);
         return;
     }
     if (HintKey(key, shift)) return;

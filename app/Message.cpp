@@ -80,32 +80,26 @@ void TGame::ShowMessage(const std::string& text) {
     for (int i = 0; i < kMessageLines; ++i)
         MessagePanel->Texts[static_cast<std::size_t>(1 + i)]->Text =
             i < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(i)] : std::string();
-    MessagePanel->Visible = true;
     MessagePressSeen = false;
-    ClosePad();
+    TScreenState next = Screen;
+    next.Message = true;
+    SetScreen(next);
 }
 
 void TGame::CloseMessage(TLumObject*) {
-    if (!MessagePanel->Visible) return;
-    MessagePanel->Visible = false;
+    if (!Screen.Message) return;
     MessagePressSeen = false;
-    CharPending = false;
+    TScreenState next = Screen;
+    next.Message = false;
+    SetScreen(next);
     Sound.Play(SoundClick);
 }
 
-bool TGame::ProcessMessage() {
-    if (!MessagePanel || !MessagePanel->Visible) return false;
-    // Keys typed meanwhile are answers to the message, not text for a box under it.
-    CharPending = false;
-    if (AKeyboard.KeyPressed(kKeyEnter) || AKeyboard.KeyPressed(kKeyPadEnter) ||
-        AKeyboard.KeyPressed(kKeyEsc)) {
-        CloseMessage(nullptr);
-        return true;
-    }
-    MessagePanel->Update(MouseX, MouseY);  // the OK button shows hover and press
-    if (LeftButtonDown)
+void TGame::MessagePointer(const TPointerEvent& e) {
+    MessagePanel->Update(e.P);  // the OK button shows hover and press, and may close it
+    if (!Screen.Message || e.Button != kButtonLeft) return;
+    if (e.Press)
         MessagePressSeen = true;
     else if (MessagePressSeen)
         CloseMessage(nullptr);
-    return true;
 }

@@ -106,62 +106,53 @@ void TGame::CreatePanels() {
 // ---------------------------------------------------------------- panels
 
 void TGame::EnterPlaying() {
-    // The full-screen pictures of the splash and the win screen are not shown again
-    // soon; their pixels are freed (the splash's for good).
-    if (GameState == Splash)
-        for (PatternImage* picture : SplashPhases)
-            if (picture) ADevice.Forget(*picture);
-    if (GameState == Solved && WinLogoImage) ADevice.Forget(*WinLogoImage);
-    GameState = Playing;
-    if (PauseButton && PauseButton->Caption != "Pause") PauseButton->SetCaption("Pause");
+    TScreenState next = Screen;
+    next.Up = GameInProgress() ? ScreenId::Playing : ScreenId::Idle;
+    SetScreen(next);
 }
 
 void TGame::CloseForm() { MainForm.Close(); }
 
-bool TGame::AnyPanelVisible() const {
-    return DifficultyPanel->Visible || SaveLoadPanel->Visible || ConfirmPanel->Visible ||
-           HelpPanel->Visible;
-}
-
-void TGame::ShowPanel(TLumForm* panel) {
-    for (TLumForm* p : {DifficultyPanel.get(), SaveLoadPanel.get(), ConfirmPanel.get(), HelpPanel.get()})
-        p->Visible = p == panel;
-    PauseButton->Enabled = !panel && (GameState == Playing || GameState == Paused);
+void TGame::ShowPanel(PanelId panel) {
+    TScreenState next = Screen;
+    next.Panel = panel;
+    SetScreen(next);
 }
 
 void TGame::CloseAllPanels() {
-    ShowPanel(nullptr);
-    ClosePad();
+    TScreenState next = Screen;
+    next.Panel = PanelId::None;
+    next.Pad = false;
+    SetScreen(next);
 }
 
 // During a game every panel lies over the pause screen, and the clock stops.
-void TGame::OpenPanel(TLumForm& panel) {
-    ClosePad();
-    if (GameInProgress) GameState = Paused;
-    ShowPanel(&panel);
+void TGame::OpenPanel(PanelId panel) {
+    TScreenState next = Screen;
+    if (GameInProgress()) next.Up = ScreenId::Paused;
+    next.Panel = panel;
+    SetScreen(next);
     Sound.Play(SoundClick);
 }
 
-void TGame::ClosePanel(TLumForm& panel, bool resume) {
+void TGame::ClosePanel(bool resume) {
     if (resume) EnterPlaying();
-    panel.Visible = false;
-    ShowPanel(nullptr);  // at most one panel shows: none is left
+    ShowPanel(PanelId::None);
     Sound.Play(SoundClick);
-    ClosePad();
 }
 
-void TGame::SelestLevel(TLumObject*) { OpenPanel(*DifficultyPanel); }
+void TGame::SelestLevel(TLumObject*) { OpenPanel(PanelId::Difficulty); }
 
-void TGame::CloseSelectLevel(TLumObject*) { ClosePanel(*DifficultyPanel, GameInProgress); }
+void TGame::CloseSelectLevel(TLumObject*) { ClosePanel(GameInProgress()); }
 
-void TGame::OpenHelp(TLumObject*) { OpenPanel(*HelpPanel); }
+void TGame::OpenHelp(TLumObject*) { OpenPanel(PanelId::Help); }
 
-void TGame::CloseHelpmenu(TLumObject*) { ClosePanel(*HelpPanel, true); }
+void TGame::CloseHelpmenu(TLumObject*) { ClosePanel(true); }
 
 void TGame::CloseGame(TLumObject*) {
     ConfirmKind = ConfirmExit;
     ConfirmPanel->Texts[0]->Text = "Exit the game?";
-    OpenPanel(*ConfirmPanel);
+    OpenPanel(PanelId::Confirm);
 }
 
 void TGame::SetDisplayMode(bool windowed) {
@@ -177,10 +168,12 @@ void TGame::MinimizeGame(TLumObject*) {
 }
 
 void TGame::PausedGame(TLumObject*) {
-    if (GameState != Paused) {
+    if (Screen.Up != ScreenId::Paused) {
         ChooseSaying();
-        GameState = Paused;
-        PauseButton->SetCaption("Return");
+        TScreenState next = Screen;
+        next.Up = ScreenId::Paused;
+        next.PauseAsked = true;
+        SetScreen(next);
     } else {
         EnterPlaying();
     }
@@ -192,7 +185,7 @@ void TGame::YesClick(TLumObject*) {
     if (ConfirmKind == ConfirmOverwrite) {
         OverwriteConfirmed = true;
         SaveGameFile(PendingSaveName);
-        ConfirmPanel->Visible = false;
+        if (Screen.Panel == PanelId::Confirm) ShowPanel(PanelId::None);
     } else {
         CloseForm();
     }
@@ -205,6 +198,6 @@ void TGame::NoClick(TLumObject*) {
         ShowSaveLoadPanel();
     } else {
         EnterPlaying();
-        ShowPanel(nullptr);
+        ShowPanel(PanelId::None);
     }
 }

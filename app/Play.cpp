@@ -26,25 +26,19 @@ void TGame::StartgameH(TLumObject*) { Startgame(3); }
 
 void TGame::Startgame(int level) {
     if (level < 1 || level > 3) return;
-    ClosePad();
     FullBoardWrong = false;
-    GameInProgress = true;
-    SaveButton->Enabled = true;
     Rng.Reseed();
     GeneratePuzzle(level, Rng.Engine(), SolutionGrid, GivenGrid, Board);
     ClearAllMarks(Board);
     ResetPlay();
     DifficultyName = ::DifficultyName(level);
     MarkBoardConflicts();
-    EnterPlaying();
-    ShowPanel(nullptr);
+    SetScreen({.Up = ScreenId::Playing});
     Sound.Play(SoundClick);
     ResetElapsedTime();
 }
 
 void TGame::NewGameParam() {
-    GameInProgress = false;
-    SaveButton->Enabled = false;
     BuildBoard(Board, AImages);
     ResetPlay();
 }
@@ -84,8 +78,7 @@ void TGame::CheckBoard() {
         FullBoardWrong = false;
         NewGameParam();
         ApplyTheme(0);
-        GameState = Solved;
-        ShowPanel(nullptr);  // no pause on the congratulation screen
+        SetScreen({.Up = ScreenId::Solved});  // no panel, no pause on the congratulation screen
         Sound.Play(SoundApplause);
     } else {
         FullBoardWrong = true;
@@ -120,26 +113,18 @@ void TGame::ToggleMarkMode(TLumObject*) {
 
 // ---------------------------------------------------------------- presses on the board
 
-void TGame::BoardMouseDown(int button, int x, int y) {
+void TGame::BoardMouseDown(int button, int x, int y, bool padWasOpen) {
     // Only a board the player can see takes presses: not under the pause screen or a panel.
-    if (!GameInProgress || GameState != Playing) return;
+    if (Screen.Up != ScreenId::Playing) return;
     if (button == kButtonLeft) {
-        PadOpeningPress = false;
-        if (NumberPadOpen || !OnBoard(x, y)) {
-            bool onPad = false;
-            for (auto& b : NumberButtons) onPad = onPad || b->MouseOver;
-            if (!onPad) ClosePad();
-        } else {
-            int c = 0, r = 0;
-            ScreenToCell(x, y, c, r);
-            SelectedCol = c;
-            SelectedRow = r;
-            if (!Board[c][r]->Fixed) {
-                OpenNumberPad(c, r);
-                PadOpeningPress = true;
-            }
-        }
-    } else if (button == kButtonRight && !NumberPadOpen && OnBoard(x, y)) {
+        // A press off the pad has closed it already; it opens no other.
+        if (padWasOpen || !OnBoard(x, y)) return;
+        int c = 0, r = 0;
+        ScreenToCell(x, y, c, r);
+        SelectedCol = c;
+        SelectedRow = r;
+        if (!Board[c][r]->Fixed) OpenNumberPad(c, r);
+    } else if (button == kButtonRight && !padWasOpen && OnBoard(x, y)) {
         int c = 0, r = 0;
         ScreenToCell(x, y, c, r);
         SelectedCol = c;
@@ -161,7 +146,7 @@ void TGame::MoveCursor(int dCol, int dRow) {
 
 bool TGame::PlayKey(int key, int shift) {
     // Keys reach the board only while it is shown; with a panel open they belong to it.
-    if (!GameInProgress || GameState != Playing || AnyPanelVisible() || (shift & kShiftAlt)) return false;
+    if (Screen.Up != ScreenId::Playing || AnyPanelVisible() || Screen.Message || (shift & kShiftAlt)) return false;
     const bool shifted = (shift & kShiftShift) != 0;
     if (shift & kShiftCtrl) {
         if (key == 'z' && !shifted)
@@ -182,7 +167,7 @@ bool TGame::PlayKey(int key, int shift) {
     case 127: PlayDigit(0, false); return true;
     case ' ':
     case 13:
-        if (NumberPadOpen)
+        if (Screen.Pad)
             ClosePad();
         else if (!Board[SelectedCol][SelectedRow]->Fixed)
             OpenNumberPad(SelectedCol, SelectedRow);
@@ -217,38 +202,46 @@ void TGame::CreatePlayButtons() {
 }
 
 void TGame::OpenNumberPad(int col, int row) {
-    NumberPadOpen = true;
     const TCell& cell = *Board[col][row];
     for (int i = 0; i < 10; ++i)
         NumberButtons[i]->SetPosition(cell.X + kPadOffset[i][0], cell.Y + kPadOffset[i][1]);
+    TScreenState next = Screen;
+    next.Pad = true;
+    SetScreen(next);
 }
 
 void TGame::ClosePad() {
-    NumberPadOpen = false;
-    PadOpeningPress = false;
+    if (!Screen.Pad) return;
+    TScreenState next = Screen;
+    next.Pad = false;
+    SetScreen(next);
 }
 
-bool TGame::PollNumberPad(bool taken) {
-    if (!NumberPadOpen) return taken;
-    // Until the press that opened the pad is released, the pad's buttons see the pointer
-    // nowhere: the pad shows, and covers what lies under it, but that press arms nothing.
-    if (!LeftButtonDown) PadOpeningPress = false;
+int TGame::PadButtonAt(int x, int y) const {
+    if (!Screen.Pad) return -1;
+    int top = -1;  // later buttons are drawn over earlier ones
+    for (int i = 0; i < 10; ++i)
+        if (InsideRect(NumberButtons[i]->Bounds, x, y)) top = i;
+    return top;
+}
+
+bool TGame::PollNumberPad(const TPointerEvent& e, bool taken) {
+    if (!Screen.Pad) return taken;
+    // A press anywhere off the pad closes it (the press still acts where it lands).
+    const int top = taken ? -1 : PadButtonAt(e.P.X, e.P.Y);
+    if (e.Button == kButtonLeft && e.Press && top < 0) {
+        ClosePad();
+        return taken;
+    }
     // In mark mode the digits already noted in the cell read in another colour.
     const TMarks marks = MarkMode ? Board[SelectedCol][SelectedRow]->Marks : 0;
     for (int d = 1; d <= 9; ++d) NumberButtons[d]->NormalColor = (marks & MarkBit(d)) ? kPadMarked : kWhite;
-    int top = -1;  // later buttons are drawn over earlier ones
-    if (!taken)
-        for (int i = 0; i < 10; ++i)
-            if (InsideRect(NumberButtons[i]->Bounds, MouseX, MouseY)) top = i;
-    for (int i = 0; i < 10 && NumberPadOpen; ++i) {
-        const bool gets = i == top && !PadOpeningPress;
-        NumberButtons[i]->Update(gets ? MouseX : kNowhere, gets ? MouseY : kNowhere);
-    }
+    for (int i = 0; i < 10 && Screen.Pad; ++i) NumberButtons[i]->Update(i == top ? e.P : e.P.Away());
     return taken || top >= 0;
 }
 
 void TGame::DrawNumberPad() {
-    if (!NumberPadOpen) return;
+    if (!Screen.Pad) return;
     const TCell& sel = *Board[SelectedCol][SelectedRow];
     ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 49, 49, HighlightColor, kClear);
     DrawMarks(sel);  // the marks being set stay readable under the highlight

@@ -10,5 +10,5 @@ void TGame::TOVRS(TLumObject*) {
     if (!Files::FileExists(shortcut)) return;
     MinimizeGame(nullptr);
     GameShell->Open(shortcut);
-    if (GameInProgress && GameState == Playing) PausedGame(nullptr);
+    if (Screen.Up == ScreenId::Playing) PausedGame(nullptr);
 }

@@ -116,25 +116,22 @@ void TGame::OpenSaveLoad() {
     TLumListBox& list = *SaveLoadPanel->ListBoxes[0];
     list.Clear();
     for (const std::string& name : SavedGameNames()) list.AddItem(name, BlankNameCaption(name));
-    OpenPanel(*SaveLoadPanel);
+    OpenPanel(PanelId::SaveLoad);
     ShowSaveLoadPanel();
 }
 
 void TGame::ShowSaveLoadPanel() {
-    ShowPanel(SaveLoadPanel.get());
-    // A key typed while the panel was hidden (an Enter above all, which would save or
-    // load at once) is not meant for the name box; what is typed from now on is.
-    CharPending = false;
+    ShowPanel(PanelId::SaveLoad);
     SaveLoadPanel->EditBoxes[0]->Focus();
 }
 
 // The pointer is where the last mouse event put it, in game coordinates.
-void TGame::MouseWheel(int delta, int, int, int) {
-    if (SaveLoadPanel && SaveLoadPanel->Visible && !(MessagePanel && MessagePanel->Visible))
-        SaveLoadPanel->ListBoxes[0]->Wheel(delta, MouseX, MouseY);
+void TGame::MouseWheel(int delta) {
+    if (Screen.Panel == PanelId::SaveLoad && !Screen.Message)
+        SaveLoadPanel->ListBoxes[0]->Wheel(delta, Pointer.X, Pointer.Y);
 }
 
-void TGame::CloseSLmenu(TLumObject*) { ClosePanel(*SaveLoadPanel, true); }
+void TGame::CloseSLmenu(TLumObject*) { ClosePanel(true); }
 
 void TGame::SelToLoad(TLumObject*) {
     SaveLoadPanel->EditBoxes[0]->SetText(SaveLoadPanel->ListBoxes[0]->GetSelected());
@@ -164,8 +161,10 @@ void TGame::SaveGameFile(const std::string& name) {
         PendingSaveName = name;
         ConfirmKind = ConfirmOverwrite;
         ConfirmPanel->Texts[0]->Text = "Rewrite file?";
-        GameState = Paused;
-        ShowPanel(ConfirmPanel.get());
+        TScreenState next = Screen;
+        next.Up = ScreenId::Paused;
+        next.Panel = PanelId::Confirm;
+        SetScreen(next);
         return;
     } else {
         TSavedGame game;
@@ -189,13 +188,10 @@ void TGame::SaveGameFile(const std::string& name) {
     if (!error.empty()) {
         ShowMessage("Could not save " + name + (inFolder ? " in " + FolderForMessage() : "") + ": " + error);
         // After a Yes the question goes away; the player is back at the panel to try another name.
-        if (ConfirmPanel->Visible) ShowSaveLoadPanel();
+        if (Screen.Panel == PanelId::Confirm) ShowSaveLoadPanel();
         return;
     }
-    EnterPlaying();
-    ShowPanel(nullptr);
-    GameInProgress = true;
-    SaveButton->Enabled = true;
+    SetScreen({.Up = ScreenId::Playing});
 }
 
 void TGame::LoadGameFile(const std::string& name) {
@@ -229,10 +225,7 @@ void TGame::LoadGameFile(const std::string& name) {
     ShowElapsedTime();
     DifficultyName = game.DifficultyName;
 
-    EnterPlaying();
-    ShowPanel(nullptr);
-    GameInProgress = true;
+    SetScreen({.Up = ScreenId::Playing});
     FullBoardWrong = false;
-    SaveButton->Enabled = true;
     MarkBoardConflicts();
 }

@@ -96,58 +96,37 @@ void TGame::DrawCursorFrame() {
     ACanvas.Rectangle(sel.X + 2, sel.Y + 2, 46, 46, kClear, bright);
 }
 
-void TGame::DrawShown(Shown what) {
-    switch (what) {
-    case Shown::SplashPicture:
-        if (SplashPhase >= 0 && SplashPhase < static_cast<int>(SplashPhases.size()) &&
-            SplashPhases[SplashPhase]) {
-            const unsigned v = static_cast<unsigned>(SplashBrightness());
-            ACanvas.PictureOpaque(SplashPhases[SplashPhase], 0, 0, RGBA(v, v, v, v));
-        }
-        break;
-    case Shown::WinScreen:
-        if (WinLogoImage) ACanvas.PictureOpaque(WinLogoImage, 0, 0);
-        AFonts[2]->TextOut("Congratulations! You have solved the Sudoku!", 170, 200,
-                           RGBA(255, 200, 40, 255));
-        AFonts[3]->TextOut("With result - " + ElapsedTimeText, 170, 225, kWhite);
-        AFonts[3]->TextOut("\"ESC\" to return to the game...", 170, 245, RGBA(200, 200, 255, 255));
-        break;
-    case Shown::ScreenFrame: DrawScreenFrame(); break;
-    case Shown::CloseButton: CloseButton->Draw(ACanvas); break;
-    case Shown::MinimizeButton: MinimizeButton->Draw(ACanvas); break;
-    case Shown::NewGameButton: NewGameButton->Draw(ACanvas); break;
-    case Shown::LoadButton: LoadButton->Draw(ACanvas); break;
-    case Shown::SaveButton: SaveButton->Draw(ACanvas); break;
-    case Shown::HelpButton: HelpButton->Draw(ACanvas); break;
-    case Shown::MarkModeButton: MarkModeButton->Draw(ACanvas); break;
-    case Shown::Swatches:
-        for (auto& s : StyleSwatches) s->Draw(ACanvas);
-        break;
-    case Shown::Board: DrawBoard(); break;
-    case Shown::Saying: SayingTextBox->Draw(ACanvas); break;
-    case Shown::PauseText:
-        // Straight on the background, whose colours may match the text's, so it has a
-        // halo. The help and save/load panels cover it, all but the halo's rim.
-        if (!HelpPanel->Visible && !SaveLoadPanel->Visible)
-            TextOutHaloed(*AFonts[2], "Pause!", 170, 190, TextColor, TextColor, kHalo, 3);
-        break;
-    case Shown::WrongText:
-        if (FullBoardWrong) AFonts[2]->TextOut("Wrong!", 20, 555, kWhite, RGBA(250, 50, 50, 255));
-        break;
-    case Shown::Time: AFonts[2]->TextOut(ElapsedTimeText, 430, 555, kTimeTop, kTimeBottom); break;
-    case Shown::PauseButton: PauseButton->Draw(ACanvas); break;
-    case Shown::NumberPad: DrawNumberPad(); break;
-    case Shown::DifficultyPanel: DifficultyPanel->Draw(ACanvas); break;
-    case Shown::SaveLoadPanel: SaveLoadPanel->Draw(ACanvas); break;
-    case Shown::HelpPanel: HelpPanel->Draw(ACanvas); break;
-    case Shown::ConfirmPanel: ConfirmPanel->Draw(ACanvas); break;
-    case Shown::PublisherButton: PublisherButton->Draw(ACanvas); break;
+void TGame::DrawSplash() {
+    if (SplashPhase >= 0 && SplashPhase < static_cast<int>(SplashPhases.size()) && SplashPhases[SplashPhase]) {
+        const unsigned v = static_cast<unsigned>(SplashBrightness(SplashCounter));
+        ACanvas.PictureOpaque(SplashPhases[SplashPhase], 0, 0, RGBA(v, v, v, v));
     }
 }
 
+void TGame::DrawWinScreen() {
+    if (WinLogoImage) ACanvas.PictureOpaque(WinLogoImage, 0, 0);
+    AFonts[2]->TextOut("Congratulations! You have solved the Sudoku!", 170, 200, RGBA(255, 200, 40, 255));
+    AFonts[3]->TextOut("With result - " + ElapsedTimeText, 170, 225, kWhite);
+    AFonts[3]->TextOut("\"ESC\" to return to the game...", 170, 245, RGBA(200, 200, 255, 255));
+}
+
+void TGame::DrawPauseText() {
+    // Straight on the background, whose colours may match the text's, so it has a
+    // halo. The help and save/load panels cover it, all but the halo's rim.
+    if (Screen.Panel != PanelId::Help && Screen.Panel != PanelId::SaveLoad)
+        TextOutHaloed(*AFonts[2], "Pause!", 170, 190, TextColor, TextColor, kHalo, 3);
+}
+
+void TGame::DrawWrongText() {
+    if (FullBoardWrong) AFonts[2]->TextOut("Wrong!", 20, 555, kWhite, RGBA(250, 50, 50, 255));
+}
+
+void TGame::DrawTime() { AFonts[2]->TextOut(ElapsedTimeText, 430, 555, kTimeTop, kTimeBottom); }
+
 void TGame::ADeviceRender() {
-    for (const ShownItem& item : ShownIn(GameState))
-        if (ShowsNow(item.When)) DrawShown(item.What);
-    if (MessagePanel) MessagePanel->Draw(ACanvas);
+    for (const TScreenRow& row : ScreenRows(Screen.Up))
+        if (ShowsNow(row.When)) row.What->Draw(*this);
+    if (Screen.Message) MessagePanel->Draw(ACanvas);
+    CursorSprite->SetPosition(Pointer.X, Pointer.Y);
     CursorSprite->Draw(ACanvas);
 }

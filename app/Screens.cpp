@@ -1,58 +1,163 @@
-// What each game state shows, in draw order: later entries lie over earlier ones. The
-// render step walks a list front to back; the process step walks it from the top down
-// and hands the pointer to the first widget under it only.
+// The screen state and what each screen shows. Each screen is one table of rows in draw
+// order (later rows lie over earlier ones); a row names an element, which says how it
+// draws and how it takes the pointer. The render step walks a table front to back; the
+// pointer walks it from the top down and reaches the first element under it only.
 #include "app/Game.h"
 
 namespace {
 
-using enum Shown;
+using Ev = TPointerEvent;
+
+// ---------------------------------------------------------------- the elements
+
+constexpr TElement kSplashPicture{"splash picture", [](TGame& g) { g.DrawSplash(); }};
+constexpr TElement kWinScreen{"congratulation", [](TGame& g) { g.DrawWinScreen(); }};
+constexpr TElement kScreenFrame{"screen frame", [](TGame& g) { g.DrawScreenFrame(); }};
+
+#define GAME_BUTTON(name, member)                                                        \
+    constexpr TElement name {                                                            \
+        #member, [](TGame& g) { g.member->Draw(g.ACanvas); },                            \
+            [](TGame& g, const Ev& e, bool taken) { return g.PollButton(*g.member, e, taken); } \
+    }
+GAME_BUTTON(kCloseButton, CloseButton);
+GAME_BUTTON(kMinimizeButton, MinimizeButton);
+GAME_BUTTON(kNewGameButton, NewGameButton);
+GAME_BUTTON(kLoadButton, LoadButton);
+GAME_BUTTON(kSaveButton, SaveButton);
+GAME_BUTTON(kHelpButton, HelpButton);
+GAME_BUTTON(kMarkModeButton, MarkModeButton);
+GAME_BUTTON(kPauseButton, PauseButton);
+GAME_BUTTON(kPublisherButton, PublisherButton);
+#undef GAME_BUTTON
+
+#define GAME_PANEL(name, member)                                                         \
+    constexpr TElement name {                                                            \
+        #member, [](TGame& g) { g.member->Draw(g.ACanvas, g.FramesThisDraw); },          \
+            [](TGame& g, const Ev& e, bool taken) { return g.PollPanel(*g.member, e, taken); } \
+    }
+GAME_PANEL(kDifficultyPanel, DifficultyPanel);
+GAME_PANEL(kSaveLoadPanel, SaveLoadPanel);
+GAME_PANEL(kHelpPanel, HelpPanel);
+GAME_PANEL(kConfirmPanel, ConfirmPanel);
+#undef GAME_PANEL
+
+constexpr TElement kSwatches{
+    "swatches",
+    [](TGame& g) {
+        for (auto& s : g.StyleSwatches) s->Draw(g.ACanvas);
+    },
+    [](TGame& g, const Ev& e, bool taken) { return g.PollSwatches(e, taken); }};
+
+constexpr TElement kBoard{
+    "board", [](TGame& g) { g.DrawBoard(); },
+    [](TGame& g, const Ev& e, bool taken) {
+        if (!taken && e.Button && e.Press) g.BoardMouseDown(e.Button, e.P.X, e.P.Y, e.PadWasOpen);
+        return taken;
+    }};
+
+constexpr TElement kSaying{"saying", [](TGame& g) { g.SayingTextBox->Draw(g.ACanvas); }};
+constexpr TElement kPauseText{"pause text", [](TGame& g) { g.DrawPauseText(); }};
+constexpr TElement kWrongText{"wrong text", [](TGame& g) { g.DrawWrongText(); }};
+constexpr TElement kTime{"time", [](TGame& g) { g.DrawTime(); }};
+
+constexpr TElement kNumberPad{
+    "number pad", [](TGame& g) { g.DrawNumberPad(); },
+    [](TGame& g, const Ev& e, bool taken) { return g.PollNumberPad(e, taken); }};
+
+// ---------------------------------------------------------------- the screens
+
 constexpr ShownWhen InGame = ShownWhen::InGame;
 constexpr ShownWhen Idle = ShownWhen::Idle;
 
-constexpr ShownItem kSplash[] = {{SplashPicture}};
+constexpr TScreenRow kSplash[] = {{&kSplashPicture}};
 
-constexpr ShownItem kPlaying[] = {
-    {ScreenFrame},
-    {CloseButton}, {MinimizeButton}, {NewGameButton}, {LoadButton}, {SaveButton}, {HelpButton},
-    {MarkModeButton, InGame},
-    {Swatches},
-    {Board, InGame}, {Saying, Idle},
-    {WrongText, InGame}, {Time, InGame}, {PauseButton, InGame},
-    {DifficultyPanel}, {SaveLoadPanel}, {HelpPanel}, {ConfirmPanel},
-    {PublisherButton},
+constexpr TScreenRow kPlaying[] = {
+    {&kScreenFrame},
+    {&kCloseButton}, {&kMinimizeButton}, {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton},
+    {&kMarkModeButton, InGame},
+    {&kSwatches},
+    {&kBoard, InGame}, {&kSaying, Idle},
+    {&kWrongText, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
+    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kConfirmPanel},
+    {&kPublisherButton},
     // The open pad lies over everything it meets, for the eye and for the pointer.
-    {NumberPad, InGame},
+    {&kNumberPad, InGame},
 };
 
-constexpr ShownItem kPaused[] = {
-    {ScreenFrame},
-    {PauseText, InGame}, {Saying, InGame}, {Time, InGame}, {PauseButton, InGame},
-    {NewGameButton}, {LoadButton}, {SaveButton}, {HelpButton}, {CloseButton}, {MinimizeButton},
-    {Swatches},
-    {DifficultyPanel}, {SaveLoadPanel}, {HelpPanel}, {ConfirmPanel},
-    {PublisherButton},
+constexpr TScreenRow kPaused[] = {
+    {&kScreenFrame},
+    {&kPauseText, InGame}, {&kSaying, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
+    {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton}, {&kCloseButton}, {&kMinimizeButton},
+    {&kSwatches},
+    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kConfirmPanel},
+    {&kPublisherButton},
 };
 
-constexpr ShownItem kSolved[] = {
-    {WinScreen}, {CloseButton}, {MinimizeButton}, {ConfirmPanel},
+constexpr TScreenRow kSolved[] = {
+    {&kWinScreen}, {&kCloseButton}, {&kMinimizeButton}, {&kConfirmPanel},
 };
 
 }  // namespace
 
-std::span<const ShownItem> ShownIn(std::uint8_t state) {
-    switch (state) {
-    case TGame::Splash: return kSplash;
-    case TGame::Playing: return kPlaying;
-    case TGame::Paused: return kPaused;
-    case TGame::Solved: return kSolved;
-    default: return {};
+std::span<const TScreenRow> ScreenRows(ScreenId screen) {
+    switch (screen) {
+    case ScreenId::Splash: return kSplash;
+    case ScreenId::Idle:
+    case ScreenId::Playing: return kPlaying;
+    case ScreenId::Paused: return kPaused;
+    case ScreenId::Solved: return kSolved;
     }
+    return {};
 }
 
 bool TGame::ShowsNow(ShownWhen when) const {
     switch (when) {
-    case ShownWhen::InGame: return GameInProgress;
-    case ShownWhen::Idle: return !GameInProgress;
+    case ShownWhen::InGame: return GameInProgress();
+    case ShownWhen::Idle: return !GameInProgress();
     default: return true;
     }
+}
+
+std::uint8_t TGame::GameState() const {
+    switch (Screen.Up) {
+    case ScreenId::Splash: return Splash;
+    case ScreenId::Paused: return Paused;
+    case ScreenId::Solved: return Solved;
+    default: return Playing;
+    }
+}
+
+TLumForm* TGame::OpenPanelForm() const {
+    switch (Screen.Panel) {
+    case PanelId::Difficulty: return DifficultyPanel.get();
+    case PanelId::SaveLoad: return SaveLoadPanel.get();
+    case PanelId::Help: return HelpPanel.get();
+    case PanelId::Confirm: return ConfirmPanel.get();
+    default: return nullptr;
+    }
+}
+
+void TGame::SetScreen(TScreenState next) {
+    // The pad belongs to a running board with nothing over it.
+    if (next.Up != ScreenId::Playing || next.Panel != PanelId::None || next.Message) next.Pad = false;
+    if (next.Up != ScreenId::Paused) next.PauseAsked = false;
+    // The full-screen pictures of the splash and the win screen are not shown again
+    // soon; their pixels are freed (the splash's for good).
+    if (Screen.Up == ScreenId::Splash && next.Up != ScreenId::Splash)
+        for (PatternImage* picture : SplashPhases)
+            if (picture) ADevice.Forget(*picture);
+    if (Screen.Up == ScreenId::Solved && next.Up != ScreenId::Solved && WinLogoImage)
+        ADevice.Forget(*WinLogoImage);
+    Screen = next;
+
+    DifficultyPanel->Visible = next.Panel == PanelId::Difficulty;
+    SaveLoadPanel->Visible = next.Panel == PanelId::SaveLoad;
+    HelpPanel->Visible = next.Panel == PanelId::Help;
+    ConfirmPanel->Visible = next.Panel == PanelId::Confirm;
+    MessagePanel->Visible = next.Message;
+    SaveButton->Enabled = next.GameOn();
+    // The pause button works only while no panel is shown, on the running or pause screen.
+    PauseButton->Enabled = next.Panel == PanelId::None && next.Up != ScreenId::Splash && next.Up != ScreenId::Solved;
+    const char* caption = next.PauseAsked ? "Return" : "Pause";
+    if (PauseButton->Caption != caption) PauseButton->SetCaption(caption);
 }

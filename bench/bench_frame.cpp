@@ -63,7 +63,7 @@ struct BenchGame {
             state.SkipWithError("the game did not start (is the run folder built?)");
             return false;
         }
-        G->GameState = TGame::Playing;
+        G->EnterPlaying();  // past the splash
         return true;
     }
     ~BenchGame() {
@@ -72,13 +72,18 @@ struct BenchGame {
         std::filesystem::current_path(OldDir, ec);
     }
 
-    // Clicks as the frame loop sees them: move, press, step, release, step.
+    void Send(InputEvent::Kind kind, int x, int y, int button = 0) {
+        G->MainForm.Post(InputEvent::Mouse(kind, x, y, button));
+        G->MainForm.Deliver(*G);
+    }
+    void MoveTo(int x, int y) { Send(InputEvent::Kind::MouseMove, x, y); }
+    // Clicks as the frame loop sees them: move, step, press, step, release, step.
     void Click(int x, int y) {
-        G->MouseMove(0, x, y);
+        MoveTo(x, y);
         G->ATimerTimer(1);
-        G->MouseDown(kButtonLeft, kShiftLeft, x, y);
+        Send(InputEvent::Kind::MouseDown, x, y, kButtonLeft);
         G->ATimerTimer(1);
-        G->MouseMove(0, x, y);
+        Send(InputEvent::Kind::MouseUp, x, y, kButtonLeft);
         G->ATimerTimer(1);
     }
 };
@@ -123,8 +128,8 @@ void BM_FrameBoardConflictsPad(benchmark::State& state) {
     b.Click(170 + 50 * padCol + 25, 75 + 50 * padRow + 25);
     b.G->ElapsedTime = {1, 23, 44};
     b.G->GameTimerTimer();
-    b.G->MouseMove(0, 400, 300);
-    if (!b.G->NumberPadOpen) state.SkipWithError("the pad did not open");
+    b.MoveTo(400, 300);
+    if (!b.G->ScreenState().Pad) state.SkipWithError("the pad did not open");
     DrawFrames(state, b);
 }
 
@@ -136,7 +141,7 @@ void BM_FramePanelOverPause(benchmark::State& state) {
     b.G->GameTimerTimer();
     b.G->PausedGame(nullptr);
     b.G->OpenHelp(nullptr);
-    b.G->MouseMove(0, 400, 300);
+    b.MoveTo(400, 300);
     DrawFrames(state, b);
 }
 
@@ -150,7 +155,7 @@ void BM_FrameBoardFullOfMarks(benchmark::State& state) {
         for (auto& cell : column)
             if (cell->Value == 0) cell->Marks = kAllMarks;
     b.G->SelectedCol = b.G->SelectedRow = 4;
-    b.G->MouseMove(0, 400, 300);
+    b.MoveTo(400, 300);
     DrawFrames(state, b);
 }
 
@@ -160,7 +165,7 @@ void MovingFrames(benchmark::State& state, BenchGame& b, int ax, int ay, int bx,
     bool atA = false;
     for (auto _ : state) {
         atA = !atA;
-        b.G->MouseMove(0, atA ? ax : bx, atA ? ay : by);
+        b.MoveTo(atA ? ax : bx, atA ? ay : by);
         const double t0 = ThreadCpuMs();
         b.G->ATimerTimer(1);
         ms.push_back(ThreadCpuMs() - t0);

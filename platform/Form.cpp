@@ -8,7 +8,6 @@
 
 #include "platform/Device.h"
 #include "platform/DisplayWait.h"
-#include "platform/Keyboard.h"
 #include "platform/ScreenPointer.h"
 
 namespace {
@@ -22,93 +21,68 @@ int ButtonBit(int button) {
 }
 }  // namespace
 
-bool Form::Dispatch(FormEvents& events, const InputEvent& e) {
+void Form::Dispatch(FormEvents& events, const InputEvent& e) {
     using K = InputEvent::Kind;
+    Handled = true;
     if (e.Type == K::MouseMove)
         Moved = true;
     else
         OtherInput = true;
+    InputEvent out = e;
     switch (e.Type) {
         case K::Quit:
             Closed = true;
-            break;
-        case K::FocusLost:
-            Keys.ReleaseAll();
-            break;
+            return;
         case K::Redraw:
             Dev.Invalidate();
-            break;
+            return;
         case K::DeviceReset:
             Dev.Reset();
-            break;
-        case K::MouseMove:
-            MoveUnseen = true;
-            events.MouseMove(e.Mods | Buttons, e.X, e.Y);
-            break;
-        case K::MouseDown: {
-            const int bit = ButtonBit(e.Button);
-            if (!bit) break;
-            if (MoveUnseen) return false;
-            Buttons |= bit;
-            PressUnseen = true;
-            events.MouseDown(e.Button, e.Mods | Buttons, e.X, e.Y);
-            break;
-        }
+            return;
+        case K::MouseDown:
         case K::MouseUp: {
             const int bit = ButtonBit(e.Button);
-            if (!bit) break;
-            // A press no process step has seen yet: keep the release for after the next step.
-            if (PressUnseen) return false;
-            Buttons &= ~bit;
-            MoveUnseen = true;
-            events.MouseMove(e.Mods | Buttons, e.X, e.Y);
+            if (!bit) return;
+            if (e.Type == K::MouseDown)
+                Buttons |= bit;
+            else
+                Buttons &= ~bit;
             break;
         }
-        case K::Wheel:
-            events.MouseWheel(e.Delta, e.Mods | Buttons, e.X, e.Y);
+        case K::FocusLost:
+            Buttons = 0;  // a release outside the window is never seen
             break;
-        case K::Char: {
-            if (CharUnseen) return false;
-            CharUnseen = true;
-            char key = e.Ch;
-            events.KeyPress(key);
-            break;
-        }
         case K::KeyDown: {
-            // Enter and Backspace type a character too; Alt+Enter is the full-screen
-            // switch only and never types an Enter. The modifiers are the event's own:
-            // by the time it is handled, Alt may already be up.
-            const int shift = e.Mods | Buttons;
-            const bool types = e.Key == 8 || (e.Key == 13 && !(shift & kShiftAlt));
-            if (types && CharUnseen) return false;
-            if (e.Scan && !e.Repeat) Keys.KeyEvent(e.Scan, true);
-            if (types) {
-                CharUnseen = true;
-                char key = static_cast<char>(e.Key);
-                events.KeyPress(key);
+            // Enter and Backspace type a character too, after the key itself; Alt+Enter
+            // is the full-screen switch only and never types an Enter. The modifiers are
+            // the event's own: by the time it is handled, Alt may already be up.
+            out.Mods = e.Mods | Buttons;
+            events.Input(out);
+            if (e.Key == 8 || (e.Key == 13 && !(e.Mods & kShiftAlt))) {
+                InputEvent typed = InputEvent::Typed(static_cast<char>(e.Key));
+                typed.Mods = out.Mods;
+                events.Input(typed);
             }
-            int k = e.Key;
-            events.KeyDown(k, shift);
-            break;
+            return;
         }
-        case K::KeyUp:
-            if (e.Scan) Keys.KeyEvent(e.Scan, false);
+        default:
             break;
     }
-    return true;
+    out.Mods = e.Mods | Buttons;
+    events.Input(out);
 }
 
 void Form::Deliver(FormEvents& events) {
     while (!Queue.empty() && !Closed) {
-        if (!Dispatch(events, Queue.front())) return;
+        const InputEvent e = Queue.front();
         Queue.pop_front();
+        Dispatch(events, e);
     }
 }
 
 void Form::Turn(FormEvents& events) {
     Deliver(events);
-    if (Closed) return;
-    if (events.Idle() > 0) PressUnseen = MoveUnseen = CharUnseen = false;
+    if (!Closed) events.Idle();
 }
 
 std::size_t Form::PollSdl(bool pump) {
@@ -127,6 +101,7 @@ std::size_t Form::PollSdl(bool pump) {
                 if (e.Type == InputEvent::Kind::MouseMove || e.Type == InputEvent::Kind::MouseDown ||
                     e.Type == InputEvent::Kind::MouseUp)
                     Dev.WindowToTarget(e.X, e.Y);
+                if (e.Type == InputEvent::Kind::Quit) Closed = true;
                 Queue.push_back(e);
             }
         }

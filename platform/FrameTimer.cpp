@@ -63,8 +63,10 @@ int FrameTimer::FramesPassed() {
     DrawAcc += (now - LastDraw) * MaxFps;
     if (DrawAcc > 1e6) DrawAcc = 1e6;  // days asleep; a caret phase is 100 frames
     LastDraw = now;
-    const int frames = static_cast<int>(DrawAcc);
+    // Woken at the very moment a frame falls due, it counts despite rounding.
+    const int frames = static_cast<int>(DrawAcc + 1e-6);
     DrawAcc -= frames;
+    if (DrawAcc < 0) DrawAcc = 0;
     return frames;
 }
 

@@ -74,7 +74,7 @@ void TranslateSdlEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
                             : sym == SDLK_BACKSPACE                   ? 8
                                                                       : KeyCodeFromSdl(static_cast<int>(sym));
             e = InputEvent::Keyed(ev.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, key, Mods(ev.key.keysym.mod),
-                                ScanCodeFromSdl(ev.key.keysym.scancode), ev.key.repeat != 0);
+                                  ev.key.repeat != 0);
             break;
         }
         default:

@@ -30,8 +30,7 @@ struct InputEvent {
     int X = 0, Y = 0;  // pointer, target pixels (mouse events)
     int Button = 0;    // a MouseButton (MouseDown, MouseUp)
     int Mods = 0;      // kShiftShift, kShiftAlt, kShiftCtrl held with the event
-    int Key = 0;       // key code: 13 Enter (either), 8 Backspace, 27 Esc, else SDL's
-    int Scan = 0;      // the polled scan code (ScanCode), 0 for keys nobody polls
+    int Key = 0;       // a KeyCode
     int Delta = 0;
     bool Repeat = false;
     char Ch = 0;
@@ -46,9 +45,9 @@ struct InputEvent {
         e.Type = Kind::Char, e.Ch = c;
         return e;
     }
-    static InputEvent Keyed(Kind type, int key, int mods = 0, int scan = 0, bool repeat = false) {
+    static InputEvent Keyed(Kind type, int key, int mods = 0, bool repeat = false) {
         InputEvent e;
-        e.Type = type, e.Key = key, e.Mods = mods, e.Scan = scan, e.Repeat = repeat;
+        e.Type = type, e.Key = key, e.Mods = mods, e.Repeat = repeat;
         return e;
     }
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/LumInput.h"
 
 namespace {
 
@@ -81,31 +80,36 @@ void TLumButton::SetColors(Color normal, Color hover, Color disabled) {
     DisabledColor = disabled;
 }
 
-void TLumButton::Update(int mouseX, int mouseY) {
+void TLumButton::Update(const TPointer& p) {
     if (!Visible) return;
+    // Only a press that began on the button can click it; leaving the button while
+    // held disarms it until the pointer comes back.
+    if (p.Pressed) PressBegan = Inside(Bounds, p.X, p.Y);
     if (!Enabled) {
         // Armed is kept: enabled again, a release over the button still clicks.
         Pattern = 3;
         CaptionColor = DisabledColor;
+        if (!p.Down) PressBegan = false;
         return;
     }
     CaptionColor = NormalColor;
     Clicked = false;
-    if (!Inside(Bounds, mouseX, mouseY)) {
+    if (!Inside(Bounds, p.X, p.Y)) {
         Armed = false;
         MouseOver = false;
         Pattern = 0;
+        if (!p.Down) PressBegan = false;
         return;
     }
     MouseOver = true;
-    if (LumInput.LeftButtonDown) {
-        Armed = true;
-        Pattern = 2;
+    if (p.Down) {
+        Armed = PressBegan;
+        Pattern = Armed ? 2 : 0;
         CaptionColor = NormalColor;
     } else {
-        Clicked = Armed;
+        Clicked = Armed && p.Released;
         CaptionColor = HoverColor;
-        Armed = false;
+        Armed = PressBegan = false;
         Pattern = 1;
     }
     // Last thing done: the handler may change this button freely.
@@ -268,21 +272,14 @@ void TLumEditBox::Submit() {
     PlaceCaret();
 }
 
-void TLumEditBox::Update(int mouseX, int mouseY) {
-    if (LumInput.LeftButtonDown) {
-        if (Inside(Background.Bounds, mouseX, mouseY)) {
-            Focused = true;
-            Background.Pattern = 1;
-            LumInput.CharPending = false;  // typed before the click: dropped
-        } else {
-            Focused = false;
-            Background.Pattern = 0;
-        }
-    }
-    if (!LumInput.CharPending || !Focused) return;
-    // Taken before acting, so an Enter handler that runs its own loop cannot see it again.
-    const char c = LumInput.TypedChar;
-    LumInput.CharPending = false;
+void TLumEditBox::Update(const TPointer& p) {
+    if (!p.Pressed) return;
+    Focused = Inside(Background.Bounds, p.X, p.Y);
+    Background.Pattern = Focused ? 1 : 0;
+}
+
+bool TLumEditBox::Type(char c) {
+    if (!Focused) return false;
     if (c == 8)
         DeleteLast();
     else if (c == 13)
@@ -292,14 +289,15 @@ void TLumEditBox::Update(int mouseX, int mouseY) {
         AppendChar(c);
         if (ShownLength() < Text.size()) DeleteLast();
     }
+    return true;
 }
 
-void TLumEditBox::Draw(Canvas& canvas) {
+void TLumEditBox::Draw(Canvas& canvas, int framesPassed) {
     Background.Draw(canvas);
     const size_t shown = ShownLength();
     if (Font && shown > 0) Font->TextOut(std::string_view(Text).substr(0, shown), TextX, TextY, Color);
     if (!Focused) return;
-    BlinkCount += LumInput.FramesPassed;
+    BlinkCount += framesPassed;
     if (BlinkPeriod > 0 && BlinkCount >= BlinkPeriod) {
         // Whole phases slept through flip the caret as often as they would have.
         if ((BlinkCount / BlinkPeriod) % 2) CaretOn = !CaretOn;
@@ -323,11 +321,11 @@ void TLumScroll::SetPosition(int x, int y) {
     DownArrow.SetPosition(x, y + Length - UpArrow.Height);
 }
 
-void TLumScroll::UpdateArrow(TLumButton& arrow, int& held, int mouseX, int mouseY) {
+void TLumScroll::UpdateArrow(TLumButton& arrow, int& held, const TPointer& p) {
     // A hold that has repeated already ends without one more step on its release.
-    if (held >= RepeatDelay && !LumInput.LeftButtonDown) arrow.Armed = false;
-    arrow.Update(mouseX, mouseY);
-    if (!(arrow.Armed && arrow.MouseOver && LumInput.LeftButtonDown)) {
+    if (held >= RepeatDelay && !p.Down) arrow.Armed = false;
+    arrow.Update(p);
+    if (!(arrow.Armed && arrow.MouseOver && p.Down)) {
         held = 0;
         return;
     }
@@ -337,9 +335,9 @@ void TLumScroll::UpdateArrow(TLumButton& arrow, int& held, int mouseX, int mouse
         arrow.OnClick(&arrow);
 }
 
-void TLumScroll::Update(int mouseX, int mouseY) {
-    UpdateArrow(UpArrow, UpHeld, mouseX, mouseY);
-    UpdateArrow(DownArrow, DownHeld, mouseX, mouseY);
+void TLumScroll::Update(const TPointer& p) {
+    UpdateArrow(UpArrow, UpHeld, p);
+    UpdateArrow(DownArrow, DownHeld, p);
 }
 
 void TLumScroll::Draw(Canvas& canvas) {
@@ -467,23 +465,22 @@ std::string TLumListBox::RowText(int index) const {
     return text.substr(0, LongestFit(Font, text, limit, room, "...")) + "...";
 }
 
-void TLumListBox::Update(int mouseX, int mouseY) {
+void TLumListBox::Update(const TPointer& p) {
     Clicked = false;
-    if (!Inside(Background.Bounds, mouseX, mouseY)) {
+    if (!Inside(Background.Bounds, p.X, p.Y)) {
         MouseOver = false;
         Armed = false;
         RowFill = kClear;
     } else {
         MouseOver = true;
-        HoverRow = RowAt(mouseY);
+        HoverRow = RowAt(p.Y);
         if (!RowShowsItem(HoverRow)) {
             RowFill = kClear;
         } else {
             RowFill = HoverColor;
-            if (LumInput.LeftButtonDown) {
-                Armed = true;
-            } else {
-                Clicked = Armed;
+            if (p.Pressed) Armed = true;
+            if (!p.Down) {
+                Clicked = Armed && p.Released;
                 Armed = false;
             }
             if (Clicked) {
@@ -493,7 +490,7 @@ void TLumListBox::Update(int mouseX, int mouseY) {
             }
         }
     }
-    Scroll.Update(mouseX, mouseY);
+    Scroll.Update(p);
 }
 
 void TLumListBox::DrawBand(Canvas& canvas, int row, Color color) const {
@@ -590,31 +587,37 @@ const TLumObject* TLumForm::TopmostAt(int x, int y) const {
     return nullptr;
 }
 
-void TLumForm::Update(int mouseX, int mouseY) {
+void TLumForm::Update(const TPointer& p) {
     if (!Visible) return;
     // Children may share edge pixels; only the topmost one under the pointer sees it, so a
-    // press acts on one child at most. A handler that hides the panel ends its step.
-    const TLumObject* top = TopmostAt(mouseX, mouseY);
-    constexpr int kAway = -100000;
-    const auto pointer = [&](const TLumObject* child, auto&& update) {
-        if (child == top)
-            update(mouseX, mouseY);
-        else
-            update(kAway, kAway);
-        return Visible;
-    };
-    for (auto& e : EditBoxes)
-        if (!pointer(e.get(), [&](int x, int y) { e->Update(x, y); })) return;
-    for (auto& b : Buttons)
-        if (!pointer(b.get(), [&](int x, int y) { b->Update(x, y); })) return;
-    for (auto& l : ListBoxes)
-        if (!pointer(l.get(), [&](int x, int y) { l->Update(x, y); })) return;
+    // press acts on one child at most. A handler that hides the panel ends its update.
+    const TLumObject* top = TopmostAt(p.X, p.Y);
+    const TPointer away = p.Away();
+    for (auto& e : EditBoxes) {
+        e->Update(e.get() == top ? p : away);
+        if (!Visible) return;
+    }
+    for (auto& b : Buttons) {
+        b->Update(b.get() == top ? p : away);
+        if (!Visible) return;
+    }
+    for (auto& l : ListBoxes) {
+        l->Update(l.get() == top ? p : away);
+        if (!Visible) return;
+    }
 }
 
-void TLumForm::Draw(Canvas& canvas) {
+bool TLumForm::Type(char c) {
+    if (!Visible) return false;
+    for (auto& e : EditBoxes)
+        if (e->Type(c)) return true;
+    return false;
+}
+
+void TLumForm::Draw(Canvas& canvas, int framesPassed) {
     if (!Visible) return;
     Background.Draw(canvas);
-    for (auto& e : EditBoxes) e->Draw(canvas);
+    for (auto& e : EditBoxes) e->Draw(canvas, framesPassed);
     for (auto& t : TextBoxes) t->Draw(canvas);
     for (auto& b : Buttons) b->Draw(canvas);
     for (auto& t : Texts) t->Draw();

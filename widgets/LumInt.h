@@ -8,9 +8,10 @@
 #include "platform/Font.h"
 #include "platform/ImageList.h"
 #include "widgets/LumSprite.h"
+#include "widgets/Pointer.h"
 
-// The polled widgets: each frame the owner passes the pointer to Update and draws them
-// with Draw; the button state comes from the shared LumInput. Strings are Latin-1.
+// The polled widgets: the owner passes the pointer to Update at every press and release
+// and once a step, and draws them with Draw. Strings are Latin-1.
 
 // A sprite that reacts to the mouse: patterns 0 normal, 1 hover, 2 pressed, 3 disabled;
 // an optional caption centred on the image; a click completes on release.
@@ -24,7 +25,7 @@ public:
     void SetPosition(int x, int y) override;
     void SetCaption(const std::string& text);
     void SetColors(Color normal, Color hover, Color disabled);
-    void Update(int mouseX, int mouseY);
+    void Update(const TPointer& p);
     void Draw(Canvas& canvas);
 
     Color NormalColor = kWhite;
@@ -34,6 +35,7 @@ public:
     bool Visible = false;
     BitmapFont* Font = nullptr;
     bool Armed = false;
+    bool PressBegan = false;  // the left button went down over this button and is held
     bool MouseOver = false;
     bool Clicked = false;
     Color CaptionColor = kWhite;
@@ -82,7 +84,7 @@ public:
     double TextY = 0;
 };
 
-// One-line text entry: focus by click, characters from LumInput, a blinking caret.
+// One-line text entry: focus by click, characters handed to Type, a blinking caret.
 class TLumEditBox : public TLumObject {
 public:
     TLumEditBox(const std::string& imageKey, const std::string& caretKey, int x, int y,
@@ -93,8 +95,11 @@ public:
     void AppendChar(char c);
     void DeleteLast();
     void Submit();
-    void Update(int mouseX, int mouseY);
-    void Draw(Canvas& canvas);
+    void Update(const TPointer& p);
+    // A typed character (8 deletes, 13 submits); false when the box has no focus.
+    bool Type(char c);
+    // framesPassed: frames this draw stands for, for the caret's blink.
+    void Draw(Canvas& canvas, int framesPassed = 1);
     // Characters of Text shown: at most CharLimit, and no more than fit before the
     // frame's right inset with the caret after them.
     size_t ShownLength() const;
@@ -128,7 +133,7 @@ class TLumScroll {
 public:
     TLumScroll(int x, int y, int length, const ImageList& images);
     void SetPosition(int x, int y);
-    void Update(int mouseX, int mouseY);
+    void Update(const TPointer& p);
     void Draw(Canvas& canvas);
 
     TLumButton UpArrow;
@@ -140,7 +145,7 @@ public:
     int DownHeld = 0;
 
 private:
-    void UpdateArrow(TLumButton& arrow, int& held, int mouseX, int mouseY);
+    void UpdateArrow(TLumButton& arrow, int& held, const TPointer& p);
 };
 
 // Rows of strings on a picture; hover and selection bands; one-item scrolling.
@@ -169,7 +174,7 @@ public:
     // Wheel steps (positive: up) scroll the list while the point is over it or its
     // arrows; true when they did.
     bool Wheel(int steps, int mouseX, int mouseY);
-    void Update(int mouseX, int mouseY);
+    void Update(const TPointer& p);
     void Draw(Canvas& canvas);
     // The text drawn for an item: cut to ShownChars and to the inner width, ending
     // in "..." when cut.
@@ -229,8 +234,10 @@ public:
                             int rowHeight, const ImageList& images, BitmapFont* font);
     void SetTint(const Color4& color);
     void MoveTo(int x, int y);
-    void Update(int mouseX, int mouseY);
-    void Draw(Canvas& canvas);
+    void Update(const TPointer& p);
+    // Hands a typed character to the focused edit box; false when none took it.
+    bool Type(char c);
+    void Draw(Canvas& canvas, int framesPassed = 1);
     // The child drawn topmost at a point (a list box, button or edit box), or none.
     const TLumObject* TopmostAt(int x, int y) const;
 

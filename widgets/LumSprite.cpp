@@ -1,7 +1,5 @@
 #include "widgets/LumSprite.h"
-#include "widgets/LumInput.h"
 
-TLumInput LumInput;
 
 TLumSprite::TLumSprite(const std::string& imageKey, int x, int y, const ImageList& images)
     : Image(images.Find(imageKey)), ImageKey(imageKey), X(x), Y(y) {

@@ -44,8 +44,7 @@ protected:
 
     // Draws the current state without processing, the pointer at (px, py).
     Frame Draw(int px = 799, int py = 300) {
-        G->MouseMove(0, px, py);
-        G->CursorSprite->SetPosition(px, py);
+        Mouse(InputEvent::Kind::MouseMove, px, py);
         G->ADevice.Invalidate();
         G->ATimerTimer(0);
         return Grab();
@@ -166,15 +165,14 @@ protected:
                 if (placed == 3)
                     for (int k = 0; k < 9; ++k)
                         if (G->Board[k][r]->Fixed) value = G->Board[k][r]->Value;
-                G->SelectedCol = c;
-                G->SelectedRow = r;
+                SelectCell(c, r);
                 G->SetNumber(value);
                 ++placed;
             }
         int c = 0, r = 0;
         ASSERT_TRUE(FindInnerEmptyCell(c, r));
         ClickCell(c, r);
-        ASSERT_TRUE(G->NumberPadOpen);
+        ASSERT_TRUE(G->ScreenState().Pad);
         MoveTo(CenterX(*G->NumberButtons[3]), CenterY(*G->NumberButtons[3]));
         G->ElapsedTime = {0, 3, 27};
         G->GameTimerTimer();
@@ -184,7 +182,7 @@ protected:
     // Every screen a player meets, each built on a fresh game.
     std::vector<Screen> Screens() {
         return {
-            {"splash", [&] { ASSERT_TRUE(Create()); G->SplashCounter = 300; }},
+            {"splash", [&] { ASSERT_TRUE(Create()); Step(150); }},
             {"idle", [&] { StartToIdle(); MoveTo(CenterX(*G->LoadButton), CenterY(*G->LoadButton)); }},
             {"board", [&] { BoardWithPad(); }},
             {"pause", [&] { StartEasy(); ClickOn(*G->PauseButton); }},
@@ -196,11 +194,7 @@ protected:
                  StartEasy();
                  ClickOn(*G->SaveButton);
                  ClickOn(G->SaveLoadPanel->EditBoxes[0]->Background);
-                 for (char ch : std::string("my game")) {
-                     char k = ch;
-                     G->KeyPress(k);
-                     Step();
-                 }
+                 for (char ch : std::string("my game")) TypeChar(ch);
              }},
             {"level", [&] { StartEasy(); ClickOn(*G->NewGameButton); }},
             {"confirm", [&] { StartEasy(); ClickOn(*G->CloseButton); }},
@@ -209,8 +203,7 @@ protected:
                  StartEasy();
                  G->ElapsedTime = {0, 7, 41};
                  G->GameTimerTimer();
-                 G->NewGameParam();
-                 G->GameState = TGame::Solved;
+                 WinGame();
              }},
         };
     }
@@ -266,7 +259,6 @@ TEST_F(Legibility, EveryScreenInEveryTheme) {
         ASSERT_TRUE(G);
         for (int t = 0; t < 9; ++t) {
             G->ApplyTheme(t);
-            if (std::string(s.Name) == "win") G->GameState = TGame::Solved;
             const Frame f = Draw();
             Shot(std::string(s.Name) + "-" + std::to_string(t));
             for (const Place& p : places) {
@@ -330,9 +322,7 @@ TEST_F(Legibility, ButtonStatesLookApart) {
     MoveTo(CenterX(b), CenterY(b));
     ASSERT_EQ(b.Pattern, 1);
     look(799, 300);  // the pointer drawn away, so that only the button shows
-    MoveTo(CenterX(b), CenterY(b));
-    G->MouseDown(kButtonLeft, kShiftLeft, CenterX(b), CenterY(b));
-    Step();
+    PressAt(CenterX(b), CenterY(b));
     ASSERT_EQ(b.Pattern, 2);
     look(799, 300);
     b.Enabled = false;

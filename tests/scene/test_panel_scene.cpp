@@ -15,7 +15,6 @@
 #include "platform/Device.h"
 #include "platform/Font.h"
 #include "platform/ImageList.h"
-#include "widgets/LumInput.h"
 #include "widgets/LumInt.h"
 
 namespace {
@@ -107,12 +106,13 @@ TEST(PanelScene, EveryKindOfChildDrawsAsInTheReference) {
 
     // The second item selected, then the edit box focused (a press elsewhere would take
     // the focus away) with a name typed, the pointer resting on the Load button.
-    LumInput = {};
+    bool held = false;
     auto frame = [&](int x, int y, bool down) {
-        LumInput.MouseX = x;
-        LumInput.MouseY = y;
-        LumInput.LeftButtonDown = down;
-        panel.Update(x, y);
+        TPointer p{x, y, down};
+        p.Pressed = down && !held;
+        p.Released = !down && held;
+        held = down;
+        panel.Update(p);
     };
     const int rowY = static_cast<int>(list->Background.Y) + 25;
     frame(static_cast<int>(list->Background.X) + 30, rowY, true);
@@ -122,11 +122,7 @@ TEST(PanelScene, EveryKindOfChildDrawsAsInTheReference) {
           true);
     frame(static_cast<int>(edit->Background.X) + 10, static_cast<int>(edit->Background.Y) + 5,
           false);
-    for (char c : std::string("my game")) {
-        LumInput.TypedChar = c;
-        LumInput.CharPending = true;
-        frame(LumInput.MouseX, LumInput.MouseY, false);
-    }
+    for (char c : std::string("my game")) panel.Type(c);
     frame(static_cast<int>(load->X) + 10, static_cast<int>(load->Y) + 10, false);
     ASSERT_EQ(load->Pattern, 1);
 

@@ -43,8 +43,7 @@ protected:
     // Draws the current state without processing; the pointer is parked at the right
     // edge unless given.
     Frame Draw(int px = 799, int py = 300) {
-        G->MouseMove(0, px, py);
-        G->CursorSprite->SetPosition(px, py);
+        Mouse(InputEvent::Kind::MouseMove, px, py);
         G->ATimerTimer(0);
         Frame f(800 * 600);
         for (int y = 0; y < 600; ++y)
@@ -98,11 +97,10 @@ protected:
 
 TEST_F(Scene, SplashFadesTheLogo) {
     ASSERT_TRUE(Create());
-    G->SplashCounter = 0;
     const Frame dark = Draw();
-    G->SplashCounter = 300;
+    Step(150);  // 2 a step
     const Frame full = Draw();
-    G->SplashCounter = 700;
+    Step(200);
     const Frame fading = Draw();
     const Rect all{0, 0, 780, 600};  // left of the parked pointer
     const Mean d = Average(dark, all), f = Average(full, all), h = Average(fading, all);
@@ -111,7 +109,8 @@ TEST_F(Scene, SplashFadesTheLogo) {
     EXPECT_GT(h.R + h.G + h.B, d.R + d.G + d.B);
     EXPECT_LT(h.R + h.G + h.B, f.R + f.G + f.B);
     // The pointer is drawn over the splash.
-    G->SplashCounter = 0;
+    G.reset();
+    ASSERT_TRUE(Create());
     const Frame pointer = Draw(400, 300);
     const int cw = G->CursorSprite->Width, ch = G->CursorSprite->Height;
     auto [in, out] = Diff(dark, pointer, {400, 300, cw + 1, ch + 1});
@@ -166,8 +165,7 @@ TEST_F(Scene, BoardPictureWithConflictAndPad) {
                     }
     ASSERT_GE(c, 0);
     const Frame before = Draw();
-    G->SelectedCol = c;
-    G->SelectedRow = r;
+    SelectCell(c, r);
     G->SetNumber(v);
     const Frame marked = Draw();
     // The red mark lies under both cells: redder than before.
@@ -183,7 +181,7 @@ TEST_F(Scene, BoardPictureWithConflictAndPad) {
             if (!G->Board[cc][rr]->Fixed && G->Board[cc][rr]->Value == 0) e = cc, f = rr;
     ASSERT_GE(e, 0);
     ClickCell(e, f);
-    ASSERT_TRUE(G->NumberPadOpen);
+    ASSERT_TRUE(G->ScreenState().Pad);
     const Frame pad = Draw();
     const Mean h0 = Average(marked, Cell(e, f)), h1 = Average(pad, Cell(e, f));
     EXPECT_GT(h1.B - h1.R, h0.B - h0.R + 20) << "theme 0 highlights in blue";
@@ -254,7 +252,7 @@ TEST_F(Scene, PauseScreen) {
     G->GameTimerTimer();
     Step();
     ClickOn(*G->PauseButton);
-    ASSERT_EQ(G->GameState, TGame::Paused);
+    ASSERT_EQ(G->GameState(), TGame::Paused);
     const Frame paused = Draw();
     const DrawCmd* t = FindText("Pause!");
     ASSERT_NE(t, nullptr);
@@ -342,8 +340,7 @@ TEST_F(Scene, CongratulationScreen) {
     StartEasy();
     G->ElapsedTime = {0, 7, 41};
     G->GameTimerTimer();
-    G->NewGameParam();
-    G->GameState = TGame::Solved;
+    WinGame();
     const Frame f = Draw();
     struct Line {
         const char* Text;
@@ -415,11 +412,9 @@ TEST_F(Scene, CursorHighlightsAndMarks) {
     for (int theme : {0, 8}) {
         SCOPED_TRACE(theme);
         G->ApplyTheme(theme);
-        G->SelectedCol = mc;  // away from everything probed
-        G->SelectedRow = mr;
+        SelectCell(mc, mr);  // away from everything probed
         const Frame away = Draw();
-        G->SelectedCol = sc;
-        G->SelectedRow = sr;
+        SelectCell(sc, sr);
         const Frame sel = Draw();
         Shot("Cursor-theme" + std::to_string(theme + 1));
 

@@ -13,9 +13,9 @@ protected:
     Sounds Enter(int c, int r, int n) {
         Played().clear();
         ClickCell(c, r);
-        EXPECT_TRUE(G->NumberPadOpen) << "pad on " << c << "," << r;
+        EXPECT_TRUE(G->ScreenState().Pad) << "pad on " << c << "," << r;
         ClickOn(*G->NumberButtons[n]);
-        EXPECT_FALSE(G->NumberPadOpen);
+        EXPECT_FALSE(G->ScreenState().Pad);
         return Played();
     }
 };
@@ -74,8 +74,7 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r)
             if (!G->Board[c][r]->Fixed && !(c == lc && r == lr)) {
-                G->SelectedCol = c;
-                G->SelectedRow = r;
+                SelectCell(c, r);
                 G->SetNumber(Solution(c, r));
             }
     EXPECT_FALSE(G->FullBoardWrong);
@@ -85,7 +84,7 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
 
     EXPECT_EQ(Enter(lc, lr, wrong), (Sounds{kClick, kWrong}));
     EXPECT_TRUE(G->FullBoardWrong);
-    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
     EXPECT_EQ(Enter(lc, lr, wrong), (Sounds{kClick, kWrong}));
     EXPECT_TRUE(G->FullBoardWrong) << "a second wrong full board keeps it";
     Enter(lc, lr, 0);
@@ -96,9 +95,9 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
     G->ElapsedTime = {0, 3, 4};
     G->GameTimerTimer();
     EXPECT_EQ(Enter(lc, lr, right), (Sounds{kClick, kApplause}));
-    EXPECT_EQ(G->GameState, TGame::Solved);
+    EXPECT_EQ(G->GameState(), TGame::Solved);
     EXPECT_FALSE(G->FullBoardWrong);
-    EXPECT_FALSE(G->GameInProgress);
+    EXPECT_FALSE(G->GameInProgress());
     EXPECT_FALSE(G->SaveButton->Enabled);
     EXPECT_FALSE(G->PauseButton->Enabled);
     EXPECT_EQ(G->BackgroundKey, "bg1.image");
@@ -112,7 +111,7 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
     // The time stands still on the congratulation screen; Esc leads to the idle screen.
     G->GameTimerTimer();
     EXPECT_EQ(G->ElapsedTimeText, "0:03:05");
-    PressKey(kKeyEsc);
-    EXPECT_EQ(G->GameState, TGame::Playing);
-    EXPECT_FALSE(G->GameInProgress);
+    PressKey(kCodeEsc);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
+    EXPECT_FALSE(G->GameInProgress());
 }

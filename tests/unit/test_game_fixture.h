@@ -95,8 +95,8 @@ protected:
     // A started game past the splash, on the idle screen.
     void StartToIdle() {
         ASSERT_TRUE(Create()) << (ShellRec.Messages.empty() ? "" : ShellRec.Messages[0]);
-        PressKey(kKeyEsc);
-        ASSERT_EQ(G->GameState, TGame::Playing);
+        PressKey(kCodeEsc);
+        ASSERT_EQ(G->ScreenState().Up, ScreenId::Idle);
         G->Sound.Played.clear();
     }
 
@@ -108,33 +108,95 @@ protected:
         G->Sound.Played.clear();
     }
 
-    void Step(int steps = 1) { G->ATimerTimer(steps); }
+    // Turns the loop as the real one does, the clock running on by the frames' own
+    // sleeps, until `steps` more process steps have run.
+    void Step(int steps = 1) {
+        const long long target = G->ATimer.StepsRun + steps;
+        for (int i = 0; i < 100000 && G->ATimer.StepsRun < target && !G->MainForm.IsClosed(); ++i)
+            G->MainForm.Turn(*G);
+    }
+    // Queues events as the window would; the next turn hands them over.
+    void Post(const InputEvent& e) { G->MainForm.Post(e); }
+    void PostKey(int code, int mods = 0) {
+        Post(InputEvent::Keyed(InputEvent::Kind::KeyDown, code, mods));
+        Post(InputEvent::Keyed(InputEvent::Kind::KeyUp, code, mods));
+    }
+    void PostChar(char c) { Post(InputEvent::Typed(c)); }
+    void PostMouse(InputEvent::Kind kind, int x, int y, int button = 0, int mods = 0) {
+        Post(InputEvent::Mouse(kind, x, y, button, mods));
+    }
 
-    void PressKey(int code) {
-        G->AKeyboard.KeyEvent(code, true);
-        Step();
-        G->AKeyboard.KeyEvent(code, false);
+    // Handed over at once, without a step or a frame.
+    void Send(const InputEvent& e) {
+        Post(e);
+        G->MainForm.Deliver(*G);
+    }
+    void Key(int code, int mods = 0) {
+        Send(InputEvent::Keyed(InputEvent::Kind::KeyDown, code, mods));
+        Send(InputEvent::Keyed(InputEvent::Kind::KeyUp, code, mods));
+    }
+    void Char(char c) { Send(InputEvent::Typed(c)); }
+    void Mouse(InputEvent::Kind kind, int x, int y, int button = 0, int mods = 0) {
+        Send(InputEvent::Mouse(kind, x, y, button, mods));
+    }
+    void Wheel(int delta, int x, int y) {
+        InputEvent e = InputEvent::Mouse(InputEvent::Kind::Wheel, x, y);
+        e.Delta = delta;
+        Send(e);
+    }
+    // The selection moved there with the arrow keys.
+    void SelectCell(int c, int r) {
+        for (int i = G->SelectedCol; i < c; ++i) Key(kCodeRight);
+        for (int i = G->SelectedCol; i > c; --i) Key(kCodeLeft);
+        for (int i = G->SelectedRow; i < r; ++i) Key(kCodeDown);
+        for (int i = G->SelectedRow; i > r; --i) Key(kCodeUp);
+    }
+
+    // Every player cell gets its solution digit, by keys: the game is won.
+    void WinGame() {
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r)
+                if (G->GameInProgress() && !G->Board[c][r]->Fixed && G->Board[c][r]->Value != Solution(c, r)) {
+                    SelectCell(c, r);
+                    Key('0' + Solution(c, r));
+                }
         Step();
     }
 
-    void MoveTo(int x, int y, int shift = 0) {
-        G->MouseMove(shift, x, y);
+    // A key pressed and released, then a step.
+    void PressKey(int code, int mods = 0) {
+        PostKey(code, mods);
+        Step();
+    }
+    void TypeChar(char c) {
+        PostChar(c);
+        Step();
+    }
+
+    void MoveTo(int x, int y, int mods = 0) {
+        PostMouse(InputEvent::Kind::MouseMove, x, y, 0, mods);
+        Step();
+    }
+    // The left button goes down / up where the pointer is sent, then a step.
+    void PressAt(int x, int y, int button = kButtonLeft) {
+        PostMouse(InputEvent::Kind::MouseMove, x, y);
+        PostMouse(InputEvent::Kind::MouseDown, x, y, button);
+        Step();
+    }
+    void ReleaseAt(int x, int y, int button = kButtonLeft) {
+        PostMouse(InputEvent::Kind::MouseUp, x, y, button);
         Step();
     }
 
     // Press and release at one point, each seen by a process step.
     void Click(int x, int y) {
-        MoveTo(x, y);
-        G->MouseDown(kButtonLeft, kShiftLeft, x, y);
-        Step();
-        MoveTo(x, y);
+        PressAt(x, y);
+        ReleaseAt(x, y);
     }
 
     void RightClick(int x, int y) {
-        MoveTo(x, y);
-        G->MouseDown(kButtonRight, kShiftRight, x, y);
-        Step();
-        MoveTo(x, y);
+        PressAt(x, y, kButtonRight);
+        ReleaseAt(x, y, kButtonRight);
     }
 
     static int CenterX(const TLumSprite& s) { return static_cast<int>(s.X + s.HalfWidth); }

@@ -24,9 +24,7 @@ protected:
         Step();
     }
     void PressH(int shift = 0) {
-        int key = 'h';
-        G->FormKeyDown(key, shift);
-        Step();
+        PressKey('h', shift);
     }
     std::vector<CellState> Snapshot() const {
         std::vector<CellState> s;
@@ -35,8 +33,7 @@ protected:
         return s;
     }
     void Put(int c, int r, int n) {
-        G->SelectedCol = c;
-        G->SelectedRow = r;
+        SelectCell(c, r);
         G->SetNumber(n);
         Step();
     }

@@ -6,9 +6,9 @@ class GameInput : public GameFixture {
 protected:
     // A press and release straight through the events, no frame in between.
     void Press(int button, int x, int y) {
-        G->MouseMove(0, x, y);
-        G->MouseDown(button, button == kButtonLeft ? kShiftLeft : kShiftRight, x, y);
-        G->MouseMove(0, x, y);
+        Mouse(InputEvent::Kind::MouseMove, x, y);
+        Mouse(InputEvent::Kind::MouseDown, x, y, button);
+        Mouse(InputEvent::Kind::MouseUp, x, y, button);
     }
     bool FindFixedCell(int& c, int& r) const {
         for (c = 1; c < 8; ++c)
@@ -19,8 +19,7 @@ protected:
     // Puts a player digit into an inner empty cell.
     void FillInnerCell(int& c, int& r, int value) {
         ASSERT_TRUE(FindInnerEmptyCell(c, r));
-        G->SelectedCol = c;
-        G->SelectedRow = r;
+        SelectCell(c, r);
         G->SetNumber(value);
     }
 };
@@ -30,7 +29,7 @@ TEST_F(GameInput, PadOpensAsARingAroundAPlayerCell) {
     int c, r;
     ASSERT_TRUE(FindInnerEmptyCell(c, r));
     ClickCell(c, r);
-    ASSERT_TRUE(G->NumberPadOpen);
+    ASSERT_TRUE(G->ScreenState().Pad);
     EXPECT_EQ(G->SelectedCol, c);
     EXPECT_EQ(G->SelectedRow, r);
     const int X = 170 + 50 * c, Y = 75 + 50 * r;
@@ -46,10 +45,10 @@ TEST_F(GameInput, PadOpensAsARingAroundAPlayerCell) {
     int c2, r2;
     ASSERT_TRUE(FindFixedCell(c2, r2));
     ClickCell(c2, r2);
-    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_FALSE(G->ScreenState().Pad);
     EXPECT_EQ(G->SelectedCol, c);
     ClickCell(c2, r2);  // a given digit: the selection moves, no pad
-    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_FALSE(G->ScreenState().Pad);
     EXPECT_EQ(G->SelectedCol, c2);
     EXPECT_EQ(G->SelectedRow, r2);
 }
@@ -74,12 +73,12 @@ TEST_F(GameInput, PressThatOpensThePadEntersNoDigit) {
         SCOPED_TRACE(k.Name);
         Played().clear();
         Click(X + k.Dx, Y + k.Dy);
-        EXPECT_TRUE(G->NumberPadOpen);
+        EXPECT_TRUE(G->ScreenState().Pad);
         EXPECT_EQ(G->Board[c][r]->Value, 0);
         EXPECT_TRUE(Played().empty());
 
         Click(X + k.Dx, Y + k.Dy);
-        EXPECT_FALSE(G->NumberPadOpen);
+        EXPECT_FALSE(G->ScreenState().Pad);
         EXPECT_EQ(G->Board[c][r]->Value, k.Under);
         G->Board[c][r]->Value = 0;
         G->Board[c][r]->ShowValue();
@@ -97,11 +96,11 @@ TEST_F(GameInput, RightPressClearsOnlyPlayerCells) {
     int e, f;
     ASSERT_TRUE(FindInnerEmptyCell(e, f));
     ClickCell(e, f);
-    ASSERT_TRUE(G->NumberPadOpen);
+    ASSERT_TRUE(G->ScreenState().Pad);
     RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
     EXPECT_EQ(G->Board[c][r]->Value, 5);
-    EXPECT_TRUE(G->NumberPadOpen);
-    G->NumberPadOpen = false;
+    EXPECT_TRUE(G->ScreenState().Pad);
+    PressKey(' ');  // closes the pad
 
     RightClick(170 + 50 * fc + 25, 75 + 50 * fr + 25);
     EXPECT_EQ(G->Board[fc][fr]->Value, given);
@@ -123,13 +122,12 @@ TEST_F(GameInput, BoardEdges) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.X << "," << k.Y);
-        G->NumberPadOpen = false;
-        G->SelectedCol = G->SelectedRow = 4;
-        G->MouseDown(kButtonLeft, kShiftLeft, k.X, k.Y);
-        G->MouseMove(0, k.X, k.Y);
+        if (G->ScreenState().Pad) PressKey(' ');
+        SelectCell(4, 4);
+        Press(kButtonLeft, k.X, k.Y);
         EXPECT_EQ(G->SelectedCol, k.OnBoard ? k.Col : 4);
         EXPECT_EQ(G->SelectedRow, k.OnBoard ? k.Row : 4);
-        EXPECT_EQ(G->NumberPadOpen, k.OnBoard && !G->Board[k.Col][k.Row]->Fixed);
+        EXPECT_EQ(G->ScreenState().Pad, k.OnBoard && !G->Board[k.Col][k.Row]->Fixed);
     }
 }
 
@@ -142,8 +140,8 @@ TEST_F(GameInput, HiddenBoardIgnoresPresses) {
     const Case cases[] = {
         {"pause screen", [&] { ClickOn(*G->PauseButton); }},
         {"help panel", [&] { ClickOn(*G->HelpButton); }},
-        {"exit question", [&] { PressKey(kKeyEsc); }},
-        {"after a win", [&] { G->GameInProgress = false; G->GameState = TGame::Solved; }},
+        {"exit question", [&] { PressKey(kCodeEsc); }},
+        {"after a win", [&] { WinGame(); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -156,67 +154,61 @@ TEST_F(GameInput, HiddenBoardIgnoresPresses) {
         Press(kButtonLeft, 170 + 50 * e + 25, 75 + 50 * f + 25);
         Press(kButtonRight, 170 + 50 * c + 25, 75 + 50 * r + 25);
         Step();
-        EXPECT_FALSE(G->NumberPadOpen);
-        EXPECT_EQ(G->Board[c][r]->Value, 7);
+        EXPECT_FALSE(G->ScreenState().Pad);
+        if (G->GameInProgress()) {
+            EXPECT_EQ(G->Board[c][r]->Value, 7);
+        }
         // The pointer state is kept all the same.
         EXPECT_EQ(G->DragStartX, 170 + 50 * c + 25);
     }
     G.reset();
     StartToIdle();  // before the first game
     Press(kButtonLeft, 400, 300);
-    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_FALSE(G->ScreenState().Pad);
 }
 
 TEST_F(GameInput, DragStripAndPointerState) {
     StartToIdle();
     for (auto [y, drag] : {std::pair{0, false}, {1, true}, {21, true}, {22, false}}) {
-        G->MouseDown(kButtonLeft, kShiftLeft, 300, y);
+        Mouse(InputEvent::Kind::MouseDown, 300, y, kButtonLeft);
         EXPECT_EQ(G->WindowDragActive, drag) << y;
-        EXPECT_TRUE(G->LeftButtonDown);
-        G->MouseMove(kShiftLeft, 320, y + 5);
-        EXPECT_EQ(G->MouseX, 320);
-        EXPECT_TRUE(G->LeftButtonDown);
-        G->MouseMove(0, 320, y + 5);
-        EXPECT_FALSE(G->LeftButtonDown);
+        EXPECT_TRUE(G->Pointer.Down);
+        Mouse(InputEvent::Kind::MouseMove, 320, y + 5);
+        EXPECT_EQ(G->Pointer.X, 320);
+        EXPECT_TRUE(G->Pointer.Down);
+        Mouse(InputEvent::Kind::MouseUp, 320, y + 5, kButtonLeft);
+        EXPECT_FALSE(G->Pointer.Down);
         EXPECT_EQ(G->WindowDragActive, drag) << "kept until the next press";
     }
-    int key = 13;
-    G->KeyDown(key, kShiftAlt);
+    Key(13, kShiftAlt);
     ASSERT_FALSE(G->ADevice.Windowed());
-    G->MouseDown(kButtonLeft, kShiftLeft, 300, 5);
+    Mouse(InputEvent::Kind::MouseDown, 300, 5, kButtonLeft);
     EXPECT_FALSE(G->WindowDragActive) << "no drag in full-screen";
 }
 
 TEST_F(GameInput, AltEnterTogglesFullScreen) {
     StartToIdle();
-    int key = 13;
-    G->KeyDown(key, 0);
+    Key(13);
     EXPECT_TRUE(G->ADevice.Windowed());
-    G->KeyDown(key, kShiftAlt);
+    Key(13, kShiftAlt);
     EXPECT_FALSE(G->ADevice.Windowed());
-    G->KeyDown(key, kShiftAlt);
+    Key(13, kShiftAlt);
     EXPECT_TRUE(G->ADevice.Windowed());
-    key = 'a';
-    G->KeyDown(key, kShiftAlt);
+    Key('a', kShiftAlt);
     EXPECT_TRUE(G->ADevice.Windowed());
 }
 
 TEST_F(GameInput, TypedCharacters) {
-    StartToIdle();
-    for (char dropped : {'"', '*', '.', '/', ':', '<', '>', '?', '\\', '~'}) {
-        G->CharPending = false;
-        char k = dropped;
-        G->KeyPress(k);
-        EXPECT_EQ(k, 0) << dropped;
-        EXPECT_FALSE(G->CharPending) << dropped;
-    }
-    for (char kept : {'a', 'Z', '5', ' ', '\b', '\r', '\xE9', '-'}) {
-        char k = kept;
-        G->KeyPress(k);
-        EXPECT_EQ(k, kept);
-        EXPECT_EQ(G->TypedChar, kept);
-        EXPECT_TRUE(G->CharPending);
-    }
+    StartEasy();
+    ClickOn(*G->SaveButton);
+    TLumEditBox& box = *G->SaveLoadPanel->EditBoxes[0];
+    ASSERT_TRUE(box.Focused);
+    for (char dropped : {'"', '*', '.', '/', ':', '<', '>', '?', '\\', '~'}) Char(dropped);
+    EXPECT_EQ(box.Text, "");
+    for (char kept : {'a', 'Z', '5', ' ', '\xE9', '-'}) Char(kept);
+    EXPECT_EQ(box.Text, "aZ5 \xE9-");
+    Char('\b');
+    EXPECT_EQ(box.Text, "aZ5 \xE9");
 }
 
 TEST_F(GameInput, HoveringEverySwatchKeepsOneBackgroundInMemory) {
@@ -251,8 +243,8 @@ TEST_F(GameInput, SwatchHoverAppliesItsTheme) {
     // Swatches crossed between two steps are not applied; the theme stays off the strip.
     const TLumSprite& s3 = *G->StyleSwatches[3];
     const TLumSprite& s5 = *G->StyleSwatches[5];
-    G->MouseMove(0, CenterX(s3), CenterY(s3));
-    G->MouseMove(0, CenterX(s5), CenterY(s5));
+    Mouse(InputEvent::Kind::MouseMove, CenterX(s3), CenterY(s3));
+    Mouse(InputEvent::Kind::MouseMove, CenterX(s5), CenterY(s5));
     EXPECT_EQ(G->BackgroundKey, "bg9.image");
     Step();
     MoveTo(400, 300);
@@ -270,11 +262,14 @@ TEST_F(GameInput, SwatchHoverAppliesItsTheme) {
     EXPECT_EQ(G->BackgroundKey, "bg3.image");
     EXPECT_EQ(G->SayingTextBox->Color, RGBA(100, 100, 255, 255));
     MoveTo(400, 300);
-    G->GameState = TGame::Solved;
+    ClickOn(*G->PauseButton);
+    WinGame();
+    ASSERT_EQ(G->GameState(), TGame::Solved);
+    const std::string won = G->BackgroundKey;
     const TLumSprite& s4 = *G->StyleSwatches[4];
     MoveTo(CenterX(s4), CenterY(s4));
     MoveTo(CenterX(s4) + 1, CenterY(s4));
-    EXPECT_EQ(G->BackgroundKey, "bg3.image");
+    EXPECT_EQ(G->BackgroundKey, won);
 }
 
 TEST_F(GameInput, ApplyThemeIgnoresBadIndexes) {

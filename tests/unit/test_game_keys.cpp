@@ -14,14 +14,9 @@ using Sounds = std::vector<int>;
 
 class GameKeys : public GameFixture {
 protected:
-    void Key(int key, int shift = 0) {
-        int k = key;
-        G->KeyDown(k, shift);
-        Step();
-    }
+    void Key(int key, int shift = 0) { PressKey(key, shift); }
     void Select(int c, int r) {
-        G->SelectedCol = c;
-        G->SelectedRow = r;
+        SelectCell(c, r);
     }
     TCell& Cell(int c, int r) { return *G->Board[c][r]; }
     bool FindFixedCell(int& c, int& r) const {
@@ -121,14 +116,14 @@ TEST_F(GameKeys, SpaceAndEnterOpenThePadOnTheSelectedCell) {
         SCOPED_TRACE(key);
         Select(e, f);
         Key(key);
-        ASSERT_TRUE(G->NumberPadOpen);
+        ASSERT_TRUE(G->ScreenState().Pad);
         EXPECT_EQ(G->NumberButtons[1]->X, Cell(e, f).X - 45);
         EXPECT_EQ(G->NumberButtons[1]->Y, Cell(e, f).Y - 30);
         Key(key);
-        EXPECT_FALSE(G->NumberPadOpen) << "pressed again, it closes";
+        EXPECT_FALSE(G->ScreenState().Pad) << "pressed again, it closes";
         Select(fc, fr);
         Key(key);
-        EXPECT_FALSE(G->NumberPadOpen) << "no pad on a given cell";
+        EXPECT_FALSE(G->ScreenState().Pad) << "no pad on a given cell";
     }
     // A pad opened by key takes a click at once; an arrow closes it.
     Select(e, f);
@@ -137,7 +132,7 @@ TEST_F(GameKeys, SpaceAndEnterOpenThePadOnTheSelectedCell) {
     EXPECT_EQ(Cell(e, f).Value, 6);
     Key(13);
     Key(kCodeDown);
-    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_FALSE(G->ScreenState().Pad);
 }
 
 // Keys reach the board only while it is shown: with a panel open they go to the name
@@ -149,10 +144,8 @@ TEST_F(GameKeys, KeysWithThePanelOpenOrThePauseScreen) {
     Select(e, f);
     // As the form hands a typed digit: the key, then its character.
     const auto type = [&](char ch, int key) {
-        int k = key;
-        G->KeyDown(k, 0);
-        char typed = ch;
-        G->KeyPress(typed);
+        PostKey(key);
+        PostChar(ch);
         Step();
     };
     ClickOn(*G->SaveButton);
@@ -161,9 +154,7 @@ TEST_F(GameKeys, KeysWithThePanelOpenOrThePauseScreen) {
     edit.SetText("");
     type('5', '5');
     type('n', 'n');
-    char backspace = 8;
-    G->KeyPress(backspace);
-    Step();
+    PressKey(8);
     type('2', '2');
     EXPECT_EQ(edit.Text, "52");
     Key(kCodeLeft);
@@ -171,17 +162,17 @@ TEST_F(GameKeys, KeysWithThePanelOpenOrThePauseScreen) {
     EXPECT_EQ(Cell(e, f).Value, 0);
     EXPECT_EQ(Cell(e, f).Marks, 0);
     EXPECT_FALSE(G->MarkMode);
-    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_FALSE(G->ScreenState().Pad);
     EXPECT_EQ(G->SelectedCol, e);
     ClickOn(*G->SaveLoadPanel->Buttons[0]);  // closed: the board takes keys again
 
     ClickOn(*G->PauseButton);
-    ASSERT_EQ(G->GameState, TGame::Paused);
+    ASSERT_EQ(G->GameState(), TGame::Paused);
     for (int key : {int{'5'}, int{kCodeRight}, int{' '}, int{'n'}, 127}) Key(key);
     Key('z', kShiftCtrl);
     EXPECT_EQ(Cell(e, f).Value, 0);
     EXPECT_EQ(G->SelectedCol, e);
-    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_FALSE(G->ScreenState().Pad);
     EXPECT_FALSE(G->MarkMode);
     ClickOn(*G->PauseButton);
     Key('5');
@@ -209,10 +200,10 @@ TEST_F(GameKeys, PencilMarksByKeyShiftPadAndSwitch) {
     EXPECT_EQ(Cell(e, f).Marks, 0);
     // The pad in mark mode stays open for the next mark; its blank button clears them.
     ClickCell(e, f);
-    ASSERT_TRUE(G->NumberPadOpen);
+    ASSERT_TRUE(G->ScreenState().Pad);
     ClickOn(*G->NumberButtons[2]);
     ClickOn(*G->NumberButtons[9]);
-    EXPECT_TRUE(G->NumberPadOpen);
+    EXPECT_TRUE(G->ScreenState().Pad);
     EXPECT_EQ(Cell(e, f).Marks, MarkBit(2) | MarkBit(9));
     // The pad tells noted digits from the others.
     MoveTo(20, 300);
@@ -315,6 +306,6 @@ TEST_F(GameKeys, UndoAfterAFullWrongBoard) {
     EXPECT_TRUE(G->FullBoardWrong);
     // The right digit from the keyboard wins as the pad's does.
     Key('0' + Solution(lc, lr));
-    EXPECT_EQ(G->GameState, TGame::Solved);
+    EXPECT_EQ(G->GameState(), TGame::Solved);
     EXPECT_FALSE(G->History.CanUndo());
 }

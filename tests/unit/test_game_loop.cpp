@@ -83,7 +83,7 @@ TEST_F(SleepingLoop, EachScreenWakesOnlyWhenSomethingOnItCanChange) {
         EXPECT_LE(Wakes, c.MaxWakes);
         EXPECT_GE(Wakes, 10);  // the clock keeps its second in every state
         EXPECT_NEAR(static_cast<double>(StepsAccounted() - start), (Clk.T - t0) * 60, 1.0);
-        const bool ticking = G->GameState == TGame::Playing;
+        const bool ticking = G->ScreenState().Up == ScreenId::Playing;
         EXPECT_EQ(G->ElapsedTime.Seconds, ticking ? (time.Seconds + 10) % 60 : time.Seconds);
         // A screen without a clock or a caret draws nothing more.
         if (!ticking && !G->BlinkingCaret()) {
@@ -113,11 +113,11 @@ TEST_F(SleepingLoop, TheCaretBlinksEverySecondAsAtOneHundredFrames) {
 TEST_F(SleepingLoop, TheSplashRunsEveryStepAsThePolledLoopDoes) {
     ASSERT_TRUE(Create());
     const double t0 = Clk.T;
-    while (G->GameState == TGame::Splash && Clk.T - t0 < 60) {
+    while (G->GameState() == TGame::Splash && Clk.T - t0 < 60) {
         SleepAndTurn();
         EXPECT_LE(LastWait, 1.0 / 60 + 1e-9);
     }
-    ASSERT_EQ(G->GameState, TGame::Playing);
+    ASSERT_EQ(G->GameState(), TGame::Playing);
     EXPECT_EQ(G->ATimer.StepsRested, 0);
     // 383 steps a picture (a count of 765 in twos), none lost or doubled.
     const double steps = 383.0 * static_cast<double>(G->SplashPhases.size());

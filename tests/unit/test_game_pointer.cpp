@@ -76,14 +76,14 @@ TEST_F(GamePointer, PadDigitOverAnotherButtonEntersTheDigitOnly) {
         StartEasy();
         FreeCell(k.Col, k.Row);
         ClickCell(k.Col, k.Row);
-        ASSERT_TRUE(G->NumberPadOpen);
+        ASSERT_TRUE(G->ScreenState().Pad);
         const TLumRect& b = G->NumberButtons[k.Digit]->Bounds;
         ASSERT_TRUE(b.Left <= k.X && k.X <= b.Right && b.Top <= k.Y && k.Y <= b.Bottom);
         Played().clear();
         Click(k.X, k.Y);
         Step(3);
         EXPECT_EQ(G->Board[k.Col][k.Row]->Value, k.Digit);
-        EXPECT_EQ(G->GameState, TGame::Playing);
+        EXPECT_EQ(G->GameState(), TGame::Playing);
         EXPECT_FALSE(G->DifficultyPanel->Visible || G->HelpPanel->Visible || G->ConfirmPanel->Visible);
         EXPECT_TRUE(ShellRec.Opened.empty());
         ASSERT_FALSE(Played().empty());
@@ -99,15 +99,12 @@ TEST_F(GamePointer, HiddenPanelStopsItsOtherButtons) {
     TLumEditBox& edit = *G->SaveLoadPanel->EditBoxes[0];
     TLumButton& action = *G->SaveLoadPanel->Buttons[1];
     edit.SetText("one");
-    MoveTo(CenterX(action), CenterY(action));
-    G->MouseDown(kButtonLeft, kShiftLeft, CenterX(action), CenterY(action));
-    Step();
+    PressAt(CenterX(action), CenterY(action));
     ASSERT_TRUE(action.Armed);
     // The name box has the keyboard and Enter arrives with the release.
-    edit.Focused = true;
-    G->TypedChar = 13;
-    G->CharPending = true;
-    MoveTo(CenterX(action), CenterY(action));
+    edit.Focus();
+    PostChar(13);
+    ReleaseAt(CenterX(action), CenterY(action));
     EXPECT_TRUE(std::filesystem::exists("Saves/one.sud"));
     EXPECT_FALSE(std::filesystem::exists("Saves/.sud")) << "a second save under the emptied name";
     EXPECT_FALSE(G->SaveLoadPanel->Visible);

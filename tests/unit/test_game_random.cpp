@@ -20,11 +20,17 @@ constexpr int kHotSpots[][2] = {
 };
 
 void CheckInvariants(const TGame& g) {
-    ASSERT_TRUE(g.GameState == TGame::Splash || g.GameState == TGame::Playing ||
-                g.GameState == TGame::Paused || g.GameState == TGame::Solved);
+    const TScreenState& s = g.ScreenState();
     int panels = g.DifficultyPanel->Visible + g.SaveLoadPanel->Visible + g.ConfirmPanel->Visible +
                  g.HelpPanel->Visible;
     ASSERT_LE(panels, 1);
+    ASSERT_EQ(panels == 1, s.Panel != PanelId::None);
+    ASSERT_EQ(g.MessagePanel->Visible, s.Message);
+    ASSERT_EQ(g.SaveButton->Enabled, s.GameOn());
+    if (s.Pad) {
+        ASSERT_EQ(s.Up, ScreenId::Playing);
+        ASSERT_EQ(s.Panel, PanelId::None);
+    }
     for (const auto& col : g.Board)
         for (const auto& cell : col) {
             ASSERT_GE(cell->Value, 0);
@@ -49,7 +55,6 @@ protected:
             Step(steps);
             afterFrame();
         };
-        int buttons = 0;
         for (int i = 0; i < events; ++i) {
             if (G->MainForm.IsClosed()) {  // Yes or a second Esc ended it: start again
                 G->FormDestroy();
@@ -64,39 +69,32 @@ protected:
                 x = pick(900) - 50;
                 y = pick(700) - 50;
             }
+            using K = InputEvent::Kind;
             const int kind = pick(100);
             if (kind < 15) {
                 // A whole click, each part seen by a process step, as a hand makes it.
-                G->MouseMove(buttons, x, y);
+                PostMouse(K::MouseMove, x, y);
                 frame(1);
                 const int button = pick(4) == 0 ? kButtonRight : kButtonLeft;
-                G->MouseDown(button, button == kButtonLeft ? kShiftLeft : kShiftRight, x, y);
+                PostMouse(K::MouseDown, x, y, button);
                 frame(1);
-                buttons = 0;
-                G->MouseMove(buttons, x, y);
+                PostMouse(K::MouseUp, x, y, button);
             } else if (kind < 40) {
-                G->MouseMove(buttons, x, y);
+                PostMouse(K::MouseMove, x, y);
             } else if (kind < 60) {
-                const int button = 1 + pick(3);
-                buttons |= button == kButtonLeft    ? kShiftLeft
-                           : button == kButtonRight ? kShiftRight
-                                                    : kShiftMiddle;
-                G->MouseDown(button, buttons, x, y);
+                PostMouse(K::MouseDown, x, y, 1 + pick(3));
             } else if (kind < 75) {
-                buttons = 0;  // a release reaches the game as a move with the new state
-                G->MouseMove(buttons, x, y);
+                PostMouse(K::MouseUp, x, y, 1 + pick(3));
             } else if (kind < 85) {
-                char c = static_cast<char>(pick(256));
-                G->KeyPress(c);
+                PostChar(static_cast<char>(pick(256)));
             } else if (kind < 87) {
-                const int keys[] = {kKeyEsc, kKeyEnter, kKeySpace, kKeyPadEnter};
-                G->AKeyboard.KeyEvent(keys[pick(4)], pick(2) == 0);
+                const int keys[] = {kCodeEsc, kCodeEnter, ' ', kCodeBackspace};
+                Post(InputEvent::Keyed(pick(2) == 0 ? K::KeyDown : K::KeyUp, keys[pick(4)]));
             } else if (kind < 88) {
-                int key = 13;
-                G->KeyDown(key, pick(5) == 0 ? kShiftAlt : 0);
+                Post(InputEvent::Keyed(K::KeyDown, kCodeEnter, pick(5) == 0 ? kShiftAlt : 0));
             } else {
                 Clk.T += pick(40) / 1000.0;
-                G->Idle();
+                G->MainForm.Turn(*G);
                 afterFrame();
             }
             frame(pick(3));

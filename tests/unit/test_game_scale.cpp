@@ -115,14 +115,19 @@ protected:
                 if (!g.Board[c][r]->Fixed) {
                     const int x = 170 + 50 * c + 25, y = 75 + 50 * r + 25;
                     Point(g, x, y);
-                    g.MouseDown(kButtonLeft, kShiftLeft, x, y);
+                    Send(g, InputEvent::Mouse(InputEvent::Kind::MouseDown, x, y, kButtonLeft));
                     g.ATimerTimer(1);
+                    Send(g, InputEvent::Mouse(InputEvent::Kind::MouseUp, x, y, kButtonLeft));
                     Point(g, x + 30, y - 30);
                     return;
                 }
     }
+    static void Send(TGame& g, const InputEvent& e) {
+        g.MainForm.Post(e);
+        g.MainForm.Deliver(g);
+    }
     static void Point(TGame& g, int x, int y) {
-        g.MouseMove(0, x, y);
+        Send(g, InputEvent::Mouse(InputEvent::Kind::MouseMove, x, y));
         g.ATimerTimer(1);
         g.ADevice.Invalidate();
         g.ATimerTimer(0);

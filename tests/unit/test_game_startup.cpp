@@ -187,7 +187,7 @@ TEST_F(GameStartup, NoDeviceShowsOnlyTheDeviceError) {
 
 TEST_F(GameStartup, CreationBuildsEverything) {
     ASSERT_TRUE(Create());
-    EXPECT_EQ(G->GameState, TGame::Splash);
+    EXPECT_EQ(G->GameState(), TGame::Splash);
     ASSERT_GE(G->AFonts.Count(), 4);
     const float interleave[] = {2, 2, 3, 1};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(G->AFonts[i]->Interleave, interleave[i]) << i;
@@ -250,10 +250,10 @@ TEST_F(GameStartup, SplashPhasesFollowThePictures) {
         for (std::size_t i = 0; i < c.Phases.size(); ++i) {
             EXPECT_EQ(G->SplashPhase, static_cast<int>(i));
             Step(382);
-            EXPECT_EQ(G->GameState, TGame::Splash);
+            EXPECT_EQ(G->GameState(), TGame::Splash);
             Step();
         }
-        EXPECT_EQ(G->GameState, TGame::Playing);
+        EXPECT_EQ(G->GameState(), TGame::Playing);
         G.reset();
     }
 }
@@ -273,8 +273,7 @@ TEST_F(GameStartup, SplashPicturesFillTheScreenWhateverTheirSize) {
         ASSERT_EQ(G->SplashPhases.size(), 2u);
         EXPECT_EQ(G->SplashPhases[0]->Width, 800);
         EXPECT_EQ(G->SplashPhases[0]->Height, 600);
-        G->SplashCounter = 300;  // full brightness
-        Step(0);
+        Step(150);  // 2 a step: full brightness
         // The colour edge sits in the middle of the screen; the right half reaches the corner.
         for (auto [x, y, want] : {std::tuple{40, 300, red}, {380, 590, red}, {420, 10, green}, {799, 599, green}}) {
             const Color got = G->ADevice.PixelAt(x, y);
@@ -286,12 +285,8 @@ TEST_F(GameStartup, SplashPicturesFillTheScreenWhateverTheirSize) {
 }
 
 TEST_F(GameStartup, SplashBrightnessFadesInHoldsAndFadesOut) {
-    ASSERT_TRUE(Create());
     const int table[][2] = {{0, 0}, {2, 2}, {254, 254}, {256, 255}, {510, 255}, {512, 253}, {764, 1}};
-    for (const auto& row : table) {
-        G->SplashCounter = row[0];
-        EXPECT_EQ(G->SplashBrightness(), row[1]) << row[0];
-    }
+    for (const auto& row : table) EXPECT_EQ(TGame::SplashBrightness(row[0]), row[1]) << row[0];
 }
 
 TEST_F(GameStartup, ExitHooksRunInOrderAfterTheDeviceIsGone) {
@@ -312,7 +307,7 @@ TEST_F(GameStartup, ExitHooksRunInOrderAfterTheDeviceIsGone) {
         if (c.Wgame) Folder.Write("fscommand/wgame.exe", "");
         ShellRec.Opened.clear();
         ASSERT_TRUE(Create());
-        PressKey(kKeyEsc);
+        PressKey(kCodeEsc);
         EXPECT_TRUE(ShellRec.Opened.empty());
         ShellRec.OnOpen = [&](const std::string&) { EXPECT_FALSE(G->ADevice.Initialized()); };
         G->FormDestroy();

@@ -71,8 +71,8 @@ TEST_F(GameStates, HandlersSetStateAndPanels) {
         {"New game after a pause", true,
          [&] { ClickOn(*G->PauseButton); ClickOn(*G->NewGameButton); ClickOn(DifficultyButton(2)); },
          TGame::Playing, kNone, true, "Pause"},
-        {"Esc asks, idle", false, [&] { PressKey(kKeyEsc); }, TGame::Playing, kConfirm, false, "Pause"},
-        {"Esc asks, in game", true, [&] { PressKey(kKeyEsc); }, TGame::Paused, kConfirm, false, "Pause"},
+        {"Esc asks, idle", false, [&] { PressKey(kCodeEsc); }, TGame::Playing, kConfirm, false, "Pause"},
+        {"Esc asks, in game", true, [&] { PressKey(kCodeEsc); }, TGame::Paused, kConfirm, false, "Pause"},
         // The idle screen shows no pause button, so its place must not pause anything.
         {"Hidden pause button, idle", false,
          [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyButton(3)); ClickOn(*G->PauseButton); },
@@ -86,7 +86,7 @@ TEST_F(GameStates, HandlersSetStateAndPanels) {
         else
             StartToIdle();
         c.Act();
-        EXPECT_EQ(G->GameState, c.State);
+        EXPECT_EQ(G->GameState(), c.State);
         EXPECT_EQ(VisiblePanel(), c.Panel) << PanelName(c.Panel);
         EXPECT_EQ(G->PauseButton->Enabled, c.PauseEnabled);
         EXPECT_EQ(G->PauseButton->Caption, c.Caption);
@@ -101,8 +101,8 @@ TEST_F(GameStates, ExitQuestionEndsTheProgram) {
     };
     const Case cases[] = {
         {"Yes", [&] { ClickOn(*G->CloseButton); ClickOn(ConfirmButton(0)); }},
-        {"Esc twice", [&] { PressKey(kKeyEsc); PressKey(kKeyEsc); }},
-        {"Esc on the question from the close button", [&] { ClickOn(*G->CloseButton); PressKey(kKeyEsc); }},
+        {"Esc twice", [&] { PressKey(kCodeEsc); PressKey(kCodeEsc); }},
+        {"Esc on the question from the close button", [&] { ClickOn(*G->CloseButton); PressKey(kCodeEsc); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -126,51 +126,56 @@ TEST_F(GameStates, ExitQuestionTextAndSound) {
 }
 
 TEST_F(GameStates, SplashEndsByKeyOrAfterTheLogo) {
-    for (int key : {kKeyEsc, kKeyEnter, kKeySpace, kKeyPadEnter}) {
+    for (int key : {int(kCodeEsc), int(kCodeEnter), int(' ')}) {
         SCOPED_TRACE(key);
         G.reset();
         ASSERT_TRUE(Create());
         Step(10);
-        EXPECT_EQ(G->GameState, TGame::Splash);
+        EXPECT_EQ(G->GameState(), TGame::Splash);
         PressKey(key);
-        EXPECT_EQ(G->GameState, TGame::Playing);
+        EXPECT_EQ(G->GameState(), TGame::Playing);
         EXPECT_FALSE(G->ConfirmPanel->Visible) << "the skip key must not also ask to exit";
     }
     G.reset();
     ASSERT_TRUE(Create());
     Step(382);  // 2 per step: the logo phase lasts 383 steps
-    EXPECT_EQ(G->GameState, TGame::Splash);
+    EXPECT_EQ(G->GameState(), TGame::Splash);
     Step();
-    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
 }
 
 TEST_F(GameStates, EscStillHeldAfterTheSplashDoesNotAsk) {
     ASSERT_TRUE(Create());
-    G->AKeyboard.KeyEvent(kKeyEsc, true);
-    Step(5);
-    EXPECT_EQ(G->GameState, TGame::Playing);
-    EXPECT_FALSE(G->ConfirmPanel->Visible);
-    G->AKeyboard.KeyEvent(kKeyEsc, false);
+    Post(InputEvent::Keyed(InputEvent::Kind::KeyDown, kCodeEsc));
     Step();
-    PressKey(kKeyEsc);
+    for (int i = 0; i < 5; ++i) {  // the key repeats while held
+        Post(InputEvent::Keyed(InputEvent::Kind::KeyDown, kCodeEsc, 0, true));
+        Step();
+    }
+    EXPECT_EQ(G->GameState(), TGame::Playing);
+    EXPECT_FALSE(G->ConfirmPanel->Visible);
+    Post(InputEvent::Keyed(InputEvent::Kind::KeyUp, kCodeEsc));
+    Step();
+    PressKey(kCodeEsc);
     EXPECT_TRUE(G->ConfirmPanel->Visible);
 }
 
 TEST_F(GameStates, SolvedScreen) {
     StartEasy();
-    G->NewGameParam();
-    G->GameState = TGame::Solved;
+    WinGame();
+    ASSERT_EQ(G->GameState(), TGame::Solved);
     // The close button asks without leaving the congratulation screen; No goes idle.
     ClickOn(*G->CloseButton);
-    EXPECT_EQ(G->GameState, TGame::Solved);
+    EXPECT_EQ(G->GameState(), TGame::Solved);
     EXPECT_TRUE(G->ConfirmPanel->Visible);
     ClickOn(ConfirmButton(1));
-    EXPECT_EQ(G->GameState, TGame::Playing);
-    EXPECT_FALSE(G->GameInProgress);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
+    EXPECT_FALSE(G->GameInProgress());
 
-    G->GameState = TGame::Solved;
-    PressKey(kKeyEsc);
-    EXPECT_EQ(G->GameState, TGame::Playing);
+    G->Startgame(1);
+    WinGame();
+    PressKey(kCodeEsc);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
     EXPECT_FALSE(G->ConfirmPanel->Visible);
 }
 
@@ -178,12 +183,15 @@ TEST_F(GameStates, StartgameResetsTheGame) {
     StartEasy();
     G->ElapsedTime = {1, 2, 3};
     G->FullBoardWrong = true;
-    G->NumberPadOpen = true;
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    ClickCell(c, r);
+    ASSERT_TRUE(G->ScreenState().Pad);
     G->Startgame(2);
-    EXPECT_EQ(G->GameState, TGame::Playing);
-    EXPECT_TRUE(G->GameInProgress);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
+    EXPECT_TRUE(G->GameInProgress());
     EXPECT_FALSE(G->FullBoardWrong);
-    EXPECT_FALSE(G->NumberPadOpen);
+    EXPECT_FALSE(G->ScreenState().Pad);
     EXPECT_TRUE(G->SaveButton->Enabled);
     EXPECT_TRUE(G->PauseButton->Enabled);
     EXPECT_EQ(G->ElapsedTime.Hours + G->ElapsedTime.Minutes + G->ElapsedTime.Seconds, 0);
@@ -230,7 +238,7 @@ TEST_F(GameStates, ClockRunsOnlyWhilePlaying) {
         {"playing", [] {}, true},
         {"paused", [&] { ClickOn(*G->PauseButton); }, false},
         {"panel open", [&] { ClickOn(*G->HelpButton); }, false},
-        {"solved", [&] { G->GameState = TGame::Solved; }, false},
+        {"solved", [&] { WinGame(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

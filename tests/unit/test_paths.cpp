@@ -183,7 +183,7 @@ TEST_F(InstalledGameTest, UnwritableDataHomeGivesOneMessageAndPlayGoesOn) {
     EXPECT_TRUE(G->MessagePanel->Visible);
     EXPECT_EQ(G->MessageText, "Could not save mine: cannot make the folder " + Saves + ": " + std::strerror(ENOTDIR));
     EXPECT_TRUE(G->SaveLoadPanel->Visible) << "the panel stays open for another try";
-    EXPECT_TRUE(G->GameInProgress);
+    EXPECT_TRUE(G->GameInProgress());
 }
 
 }  // namespace

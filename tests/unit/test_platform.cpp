@@ -170,35 +170,6 @@ TEST(IntervalTimer, OncePerSecondWithoutBursts) {
     EXPECT_FALSE(t.Due());
 }
 
-TEST(Keyboard, PressedOncePerPressHeldDoesNotRepeat) {
-    Keyboard k;
-    k.Poll();
-    EXPECT_FALSE(k.KeyPressed(kKeyEsc));
-    k.KeyEvent(kKeyEsc, true);
-    k.Poll();
-    EXPECT_TRUE(k.KeyPressed(kKeyEsc));
-    k.Poll();
-    EXPECT_FALSE(k.KeyPressed(kKeyEsc));  // still held
-    EXPECT_TRUE(k.KeyDown(kKeyEsc));
-    k.KeyEvent(kKeyEsc, false);
-    k.KeyEvent(kKeyEsc, true);  // released and pressed again between polls: state unchanged
-    k.Poll();
-    EXPECT_FALSE(k.KeyPressed(kKeyEsc));
-    EXPECT_FALSE(k.KeyPressed(9999));
-}
-
-TEST(Keyboard, TapBetweenTwoPollsCountsOnce) {
-    Keyboard k;
-    k.Poll();
-    k.KeyEvent(kKeyEnter, true);
-    k.KeyEvent(kKeyEnter, false);  // a tool types within microseconds
-    k.Poll();
-    EXPECT_TRUE(k.KeyPressed(kKeyEnter));
-    k.Poll();
-    EXPECT_FALSE(k.KeyPressed(kKeyEnter));
-    EXPECT_FALSE(k.KeyDown(kKeyEnter));
-}
-
 // ---- asset archive ----
 
 namespace {

@@ -134,10 +134,8 @@ protected:
 
     // Enter in the focused edit box, as the player presses it.
     void PressEnter() {
-        Edit().Focused = true;
-        LumInput.TypedChar = 13;
-        LumInput.CharPending = true;
-        Edit().Update(-1, -1);
+        Edit().Focus();
+        Char(13);
     }
 
     // What the game's message dialog shows, closed again; the system box is never used.
@@ -151,7 +149,7 @@ protected:
     static std::string SavesFolder() { return (fs::current_path() / "Saves").string(); }
 
     Screen Look() const {
-        return {Capture(*G), Conflicts(*G), G->GameState, G->GameInProgress,
+        return {Capture(*G), Conflicts(*G), G->GameState(), G->GameInProgress(),
                 G->SaveButton->Enabled, G->PauseButton->Enabled, G->SaveLoadPanel->Visible,
                 G->ConfirmPanel->Visible, G->SaveLoadPanel->EditBoxes[0]->Text,
                 G->SaveLoadPanel->ListBoxes[0]->Items};
@@ -186,7 +184,7 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(Slurp("Saves/round.sud"), FormatSavedGame(saved));
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
-    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
 
     G->Startgame(2);
     ASSERT_NE(Capture(*G), saved);
@@ -211,8 +209,8 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
         }
     EXPECT_EQ(G->Sound.Played, (std::vector<int>{TGame::SoundWrong, TGame::SoundClick}));
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
-    EXPECT_EQ(G->GameState, TGame::Playing);
-    EXPECT_TRUE(G->GameInProgress);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
+    EXPECT_TRUE(G->GameInProgress());
     EXPECT_TRUE(G->SaveButton->Enabled);
     EXPECT_TRUE(G->PauseButton->Enabled);
 }
@@ -258,7 +256,7 @@ TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
         G->LoadSave(nullptr);
         if (c.Message.empty()) {
             EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
-            EXPECT_EQ(G->GameState, TGame::Playing);
+            EXPECT_EQ(G->GameState(), TGame::Playing);
             EXPECT_EQ(G->Board[0][0]->Value, 5);
             EXPECT_EQ(G->DifficultyName, "");
         } else {
@@ -281,7 +279,7 @@ TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
     EXPECT_EQ(G->ConfirmKind, TGame::ConfirmOverwrite);
     EXPECT_EQ(G->ConfirmPanel->Texts[0]->Text, "Rewrite file?");
-    EXPECT_EQ(G->GameState, TGame::Paused);
+    EXPECT_EQ(G->GameState(), TGame::Paused);
     EXPECT_FALSE(G->PauseButton->Enabled);
     EXPECT_EQ(Slurp("Saves/dup.sud"), first);
 
@@ -302,7 +300,7 @@ TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
     EXPECT_FALSE(G->OverwriteConfirmed);
     EXPECT_FALSE(G->ConfirmPanel->Visible);
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
-    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
     EXPECT_TRUE(G->PauseButton->Enabled);
     EXPECT_FALSE(fs::exists("Saves/.sud"));
 }
@@ -313,7 +311,7 @@ TEST_F(SavedGamesTest, KeyTypedWhileThePanelWasHiddenIsNotTaken) {
     Edit().Focused = true;  // as after a save by Enter
     for (char key : {'\r', 'x'}) {
         SCOPED_TRACE(static_cast<int>(key));
-        G->KeyPress(key);  // on the board, with the panel hidden
+        Char(key);  // on the board, with the panel hidden
         ClickOn(*G->SaveButton);
         Step();
         EXPECT_TRUE(G->SaveLoadPanel->Visible);
@@ -437,7 +435,7 @@ TEST_F(SavedGamesTest, ThePanelTakesTheKeyboardAsSoonAsItOpens) {
         ClickOn(*button);
         ASSERT_TRUE(G->SaveLoadPanel->Visible);
         for (char c : std::string("ab")) {
-            G->KeyPress(c);
+            Char(c);
             Step();
         }
         EXPECT_EQ(Edit().Text, "ab");
@@ -459,8 +457,7 @@ TEST_F(SavedGamesTest, PanelShownAgainAfterTheQuestionTakesNoKeyTypedMeanwhile) 
         Edit().SetText("dup");
         PressEnter();
         ASSERT_TRUE(G->ConfirmPanel->Visible);
-        char key = c.Key;
-        G->KeyPress(key);  // typed while the question shows
+                Char(c.Key);  // typed while the question shows
         if (c.Answer[0] == 'N') {
             G->NoClick(nullptr);
         } else {
@@ -473,8 +470,7 @@ TEST_F(SavedGamesTest, PanelShownAgainAfterTheQuestionTakesNoKeyTypedMeanwhile) 
         EXPECT_EQ(Edit().Text, "");
         EXPECT_FALSE(fs::exists("Saves/.sud"));
         // What is typed now goes to the name box.
-        char next = 'y';
-        G->KeyPress(next);
+                Char('y');
         Step();
         EXPECT_EQ(Edit().Text, "y");
         G->CloseSLmenu(nullptr);
@@ -484,16 +480,14 @@ TEST_F(SavedGamesTest, PanelShownAgainAfterTheQuestionTakesNoKeyTypedMeanwhile) 
 TEST_F(SavedGamesTest, MessageDialogLiesOverTheScreenUntilAClickEnterOrEsc) {
     Start();
     const auto enter = [this] {
-        char k = 13;
-        G->KeyPress(k);
-        PressKey(kKeyEnter);
+        PressKey(kCodeEnter);
     };
     const struct {
         const char* Name;
         std::function<void()> Close;
     } cases[] = {
         {"Enter", enter},
-        {"Esc", [this] { PressKey(kKeyEsc); }},
+        {"Esc", [this] { PressKey(kCodeEsc); }},
         {"click on a side button", [this] { ClickOn(*G->NewGameButton); }},
         {"click on OK", [this] { ClickOn(*G->MessagePanel->Buttons[0]); }},
     };
@@ -565,12 +559,12 @@ TEST_F(SavedGamesTest, WheelScrollsTheListUnderThePointer) {
     };
     for (const auto& c : cases) {
         MoveTo(c.X, c.Y);
-        G->MouseWheel(c.Steps, 0, c.X, c.Y);
+        Wheel(c.Steps, c.X, c.Y);
         EXPECT_EQ(List().TopIndex, c.Top);
     }
     MoveTo(CenterX(box), CenterY(box));
     G->CloseSLmenu(nullptr);
-    G->MouseWheel(-1, 0, CenterX(box), CenterY(box));  // the panel is hidden
+    Wheel(-1, CenterX(box), CenterY(box));  // the panel is hidden
     EXPECT_EQ(List().TopIndex, 2);
 }
 
@@ -629,7 +623,7 @@ TEST_F(SavedGamesTest, PublisherButtonOpensTheShortcutAndNeverResumes) {
     G->TOVRS(nullptr);
     EXPECT_TRUE(G->Sound.Played.empty());
     EXPECT_TRUE(ShellRec.Opened.empty());
-    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_EQ(G->GameState(), TGame::Playing);
 
     std::vector<std::string> addresses;
     ShellRec.OnOpen = [&](const std::string& path) {
@@ -639,7 +633,7 @@ TEST_F(SavedGamesTest, PublisherButtonOpensTheShortcutAndNeverResumes) {
     Write("website.url", "[InternetShortcut]\r\nURL=https://example.org/orvane\r\n");
     struct Case {
         const char* Name;
-        void (*Before)(TGame&);
+        std::function<void(TGame&)> Before;
         std::uint8_t State;
         bool PanelShown;
     };
@@ -647,7 +641,7 @@ TEST_F(SavedGamesTest, PublisherButtonOpensTheShortcutAndNeverResumes) {
         {"running game pauses", [](TGame&) {}, TGame::Paused, false},
         {"paused game stays paused", [](TGame& g) { g.PausedGame(nullptr); }, TGame::Paused, false},
         {"panel stays over a paused game", [](TGame& g) { g.LoadClick(nullptr); }, TGame::Paused, true},
-        {"no game: state unchanged", [](TGame& g) { g.NewGameParam(); }, TGame::Playing, false},
+        {"no game: state unchanged", [this](TGame&) { WinGame(); PressKey(kCodeEsc); }, TGame::Playing, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -659,7 +653,7 @@ TEST_F(SavedGamesTest, PublisherButtonOpensTheShortcutAndNeverResumes) {
         G->TOVRS(nullptr);
         EXPECT_EQ(ShellRec.Opened, std::vector<std::string>{"website.url"});
         EXPECT_EQ(addresses, std::vector<std::string>{"https://example.org/orvane"});
-        EXPECT_EQ(G->GameState, c.State);
+        EXPECT_EQ(G->GameState(), c.State);
         EXPECT_EQ(G->SaveLoadPanel->Visible, c.PanelShown);
         if (c.State == TGame::Paused && !c.PanelShown) {
             EXPECT_EQ(G->PauseButton->Caption, "Return");

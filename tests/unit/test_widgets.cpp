@@ -6,7 +6,6 @@
 #include "platform/Canvas.h"
 #include "platform/Font.h"
 #include "platform/ImageList.h"
-#include "widgets/LumInput.h"
 #include "widgets/LumInt.h"
 
 namespace {
@@ -32,7 +31,6 @@ std::ostream& operator<<(std::ostream& os, const Written& w) {
 class Widgets : public ::testing::Test {
 protected:
     void SetUp() override {
-        LumInput = {};
         images.Add("button.image", 100, 160, 100, 40, "");  // four 100x40 states
         images.Add("up.image", 16, 16, 16, 16, "");
         images.Add("editbox.image", 200, 60, 200, 30, "");
@@ -72,25 +70,26 @@ protected:
         return rows;
     }
 
+    // The pointer at (x, y) with the left button held or not; a change of the button
+    // since the last update is a press or a release.
     template <class W>
-    static void Step(W& widget, int x, int y, bool down) {
-        LumInput.MouseX = x;
-        LumInput.MouseY = y;
-        LumInput.LeftButtonDown = down;
-        widget.Update(x, y);
+    void Step(W& widget, int x, int y, bool down) {
+        TPointer p{x, y, down};
+        p.Pressed = down && !Held;
+        p.Released = !down && Held;
+        Held = down;
+        widget.Update(p);
     }
 
     template <class W>
-    static void Click(W& widget, int x, int y) {
+    void Click(W& widget, int x, int y) {
         Step(widget, x, y, true);
         Step(widget, x, y, false);
     }
 
-    static void Type(TLumEditBox& box, char c) {
-        LumInput.TypedChar = c;
-        LumInput.CharPending = true;
-        box.Update(-100, -100);
-    }
+    static void Type(TLumEditBox& box, char c) { box.Type(c); }
+
+    bool Held = false;
 
     Canvas canvas;
     ImageList images;
@@ -131,10 +130,10 @@ TEST_F(Widgets, ButtonPressReleaseSequences) {
           {200, 40, true, -1, 0, kNormal, 0},
           {50, 40, true, -1, 2, kNormal, 0},
           {50, 40, false, -1, 1, kHover, 1}}},
-        {"press outside, move in, release", false,
+        {"press outside, move in, release: a press that began elsewhere never clicks", false,
          {{0, 0, true, -1, 0, kNormal, 0},
-          {50, 40, true, -1, 2, kNormal, 0},
-          {50, 40, false, -1, 1, kHover, 1}}},
+          {50, 40, true, -1, 0, kNormal, 0},
+          {50, 40, false, -1, 1, kHover, 0}}},
         {"bottom-right corner is inside", false,
          {{110, 60, true, -1, 2, kNormal, 0}, {110, 60, false, -1, 1, kHover, 1}}},
         {"top-left corner is inside", false,
@@ -304,7 +303,6 @@ TEST_F(EditBox, TypingRespectsTheLimitAndBackspace) {
     EXPECT_EQ(box->Text, "");
     Type(*box, 1);  // other control characters are text like any letter
     EXPECT_EQ(box->Text, std::string(1, '\1'));
-    EXPECT_FALSE(LumInput.CharPending);
 }
 
 TEST_F(EditBox, TextStopsAtTheFramesRightEdge) {
@@ -349,8 +347,6 @@ TEST_F(EditBox, EnterReportsTheTextThenClearsIt) {
     box->OnEnter = [&](TLumObject* sender) {
         EXPECT_EQ(sender, box.get());
         seen = box->Text;
-        // The Enter is already taken: a handler running its own frames won't see it.
-        EXPECT_FALSE(LumInput.CharPending);
     };
     Type(*box, 13);
     EXPECT_EQ(seen, "game1");
@@ -359,23 +355,17 @@ TEST_F(EditBox, EnterReportsTheTextThenClearsIt) {
 }
 
 TEST_F(EditBox, FocusComesAndGoesWithClicks) {
-    LumInput.TypedChar = 'x';
-    LumInput.CharPending = true;
-    Step(*box, 50, 50, false);  // unfocused: the character waits
-    EXPECT_TRUE(LumInput.CharPending);
-    Focus();  // the click drops what was typed before it
+    EXPECT_FALSE(box->Type('x'));  // unfocused: not taken
+    Focus();
     EXPECT_TRUE(box->Focused);
     EXPECT_EQ(box->Background.Pattern, 1);
     EXPECT_EQ(box->Text, "");
-    EXPECT_FALSE(LumInput.CharPending);
 
-    LumInput.TypedChar = 'y';
-    LumInput.CharPending = true;
     Step(*box, 300, 300, true);  // a press anywhere else takes the focus away
     EXPECT_FALSE(box->Focused);
     EXPECT_EQ(box->Background.Pattern, 0);
+    EXPECT_FALSE(box->Type('y'));
     EXPECT_EQ(box->Text, "");
-    EXPECT_TRUE(LumInput.CharPending);
 }
 
 TEST_F(EditBox, CaretBlinksByDrawnFrames) {

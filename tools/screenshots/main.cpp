@@ -36,8 +36,12 @@ struct Shooter {
     fs::path Out;
     bool Ok = true;
 
+    void Send(InputEvent::Kind kind, int x, int y, int button = 0) {
+        G.MainForm.Post(InputEvent::Mouse(kind, x, y, button));
+        G.MainForm.Deliver(G);
+    }
     void PointAt(int x, int y) {
-        G.MouseMove(0, x, y);
+        Send(InputEvent::Kind::MouseMove, x, y);
         G.ATimerTimer(1);
     }
     void Shot(const std::string& name, int px, int py) {
@@ -67,9 +71,9 @@ struct Shooter {
     }
     void Click(int x, int y) {
         PointAt(x, y);
-        G.MouseDown(kButtonLeft, kShiftLeft, x, y);
+        Send(InputEvent::Kind::MouseDown, x, y, kButtonLeft);
         G.ATimerTimer(1);
-        G.MouseMove(0, x, y);
+        Send(InputEvent::Kind::MouseUp, x, y, kButtonLeft);
         G.ATimerTimer(1);
     }
 };
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
     if (pc >= 0) s.Click(CellX(pc), CellY(pr));
     s.Shot("board-pad", CellX(pc) + 40, CellY(pr) - 20);
 
-    game.NumberPadOpen = false;
+    game.ClosePad();
     game.ApplyTheme(5);
     s.Shot("theme-blue", 700, 330);
     game.ApplyTheme(0);
