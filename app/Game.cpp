@@ -3,6 +3,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/QuitSignals.h"
 #include "sudoku/Cell.h"
 
 const char* const kCopyrightLine = "\xA9 2026 Orvane \xB7 Sudoku";
@@ -184,6 +185,8 @@ void TGame::FormDestroy() {
     Destroyed = true;
     ADevice.Finalize();
     Sound.Finalize();
+    // From here a signal ends the program at once, as it would any other.
+    QuitSignals::Restore();
     // The exit hooks belong to a game that actually ran.
     if (!Started) return;
     for (const char* hook : {"play.url", "fscommand/wgame.exe"}) {

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "platform/Paths.h"
+#include "platform/QuitSignals.h"
 #include "platform/WindowIcon.h"
 
 int main(int argc, char** argv) {
@@ -35,9 +36,10 @@ int main(int argc, char** argv) {
     // id (Wayland). A class given in the environment still wins.
     setenv("SDL_VIDEO_X11_WMCLASS", GAME_ID, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", GAME_ID, 0);
-    // SIGINT and SIGTERM: SDL's handlers turn them into a quit event, so they end the
-    // game the way closing the window does (sound closed, exit hooks run); a save in
-    // progress finishes first, since the loop sees the event only between frames.
+    // SIGTERM, SIGINT and SIGHUP end the game the way closing the window does (sound
+    // closed, exit hooks run); a save in progress finishes first, since the loop looks
+    // only between frames.
+    QuitSignals::Install();
 
     TGameOptions gameOptions;
     gameOptions.Scale = options.Scale;  // 0: the desktop's

@@ -8,6 +8,7 @@
 
 #include "platform/Device.h"
 #include "platform/DisplayWait.h"
+#include "platform/QuitSignals.h"
 #include "platform/ScreenPointer.h"
 
 namespace {
@@ -114,6 +115,9 @@ void Form::Run(FormEvents& events) {
     SDL_StartTextInput();
     PollSdl();
     while (!Closed) {
+        // A kill or a logout ends the loop whatever is queued.
+        if (QuitSignals::Requested()) Closed = true;
+        if (Closed) break;
         Turn(events);
         if (Closed) break;
         const double wait = events.WaitTime(InputWaiting());
@@ -124,7 +128,7 @@ void Form::Run(FormEvents& events) {
         // Sleep until an event or the time is up. A wake without a new event (the X
         // connection had something of its own) sleeps on.
         const auto until = steady_clock::now() + duration<double>(wait < 0 ? 3600.0 : wait);
-        while (!Closed) {
+        while (!Closed && !QuitSignals::Requested()) {
             const double left = duration<double>(until - steady_clock::now()).count();
             if (left <= 0) break;
             const int ms = static_cast<int>(std::ceil(left * 1000.0));

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/DisplayWait.h"
+#include "platform/QuitSignals.h"
 
 extern char** environ;
 
@@ -44,10 +45,12 @@ protected:
         if (number.empty()) return;
         setenv("DISPLAY", (":" + number).c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        QuitSignals::Install();
         Up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     static void TearDownTestSuite() {
         if (Up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        QuitSignals::Restore();
         if (Server > 0) {
             kill(Server, SIGTERM);
             waitpid(Server, nullptr, 0);
@@ -118,12 +121,17 @@ TEST_F(DisplayWaitTest, WakesForWhatIsAlreadyReadOrQueued) {
     XCloseDisplay(other);
     Drain();
 
-    // A termination signal taken before the sleep: SDL makes a quit event of it only
-    // when pumped, so the sleep has to end for it.
-    raise(SIGTERM);
-    EXPECT_EQ(WaitOnDisplay(Win, 5000), DisplayWait::Ready);
-    SDL_PumpEvents();
-    EXPECT_TRUE(SDL_HasEvent(SDL_QUIT));
+    // Termination signals taken before the sleep, each of them and every time (SDL's
+    // own handler, which re-arms itself over ours, is kept out), end it.
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGTERM, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        QuitSignals::Clear();
+        raise(sig);
+        EXPECT_TRUE(QuitSignals::Requested());
+        EXPECT_EQ(WaitOnDisplay(Win, 5000), DisplayWait::Ready);
+    }
+    QuitSignals::Clear();
+    EXPECT_EQ(WaitOnDisplay(Win, 30), DisplayWait::TimedOut);
 }
 
 TEST(DisplayWait, WithoutAWindowTheCallerWaitsInSdl) {
