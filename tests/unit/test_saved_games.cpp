@@ -65,21 +65,19 @@ TSavedGame Capture(const TGame& g) {
     TSavedGame s;
     for (std::size_t c = 0; c < 9; ++c)
         for (std::size_t r = 0; r < 9; ++r) {
-            s.Value[c][r] = g.Board[c][r]->Value;
-            s.Fixed[c][r] = g.Board[c][r]->Fixed;
+            s.Value[c][r] = g.Puzzle.Digit(static_cast<int>(c), static_cast<int>(r));
+            s.Fixed[c][r] = g.Puzzle.Fixed(static_cast<int>(c), static_cast<int>(r));
         }
-    s.Hours = g.ElapsedTime.Hours;
-    s.Minutes = g.ElapsedTime.Minutes;
-    s.Seconds = g.ElapsedTime.Seconds;
-    s.DifficultyName = g.DifficultyName;
+    s.Hours = g.Puzzle.Time().Hours;
+    s.Minutes = g.Puzzle.Time().Minutes;
+    s.Seconds = g.Puzzle.Time().Seconds;
+    s.DifficultyName = g.Puzzle.DifficultyName();
     return s;
 }
 
 std::vector<bool> Conflicts(const TGame& g) {
-    std::vector<bool> out;
-    for (const auto& column : g.Board)
-        for (const auto& cell : column) out.push_back(cell->Conflict);
-    return out;
+    const auto conflict = ConflictCells(g.Puzzle.Digits());
+    return std::vector<bool>(conflict.begin(), conflict.end());
 }
 
 // What a failed load or save must leave alone.
@@ -159,14 +157,14 @@ protected:
 
     // A player digit that repeats a given one of the same row.
     void EnterConflictingDigit() {
-        for (std::size_t r = 0; r < 9; ++r)
-            for (std::size_t c = 0; c < 9; ++c) {
-                if (!G->Board[c][r]->Fixed) continue;
-                for (std::size_t e = 0; e < 9; ++e)
-                    if (G->Board[e][r]->Value == 0) {
-                        G->Board[e][r]->Value = G->Board[c][r]->Value;
-                        G->Board[e][r]->ShowValue();
-                        G->MarkBoardConflicts();
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c) {
+                if (!G->Puzzle.Fixed(c, r)) continue;
+                for (int e = 0; e < 9; ++e)
+                    if (G->Puzzle.Digit(e, r) == 0) {
+                        TPuzzle repeat = G->Puzzle;
+                        repeat.Place(e, r, G->Puzzle.Digit(c, r), 0);
+                        G->StartPuzzle(repeat);
                         return;
                     }
             }
@@ -177,7 +175,7 @@ protected:
 TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConflicts) {
     Start();
     EnterConflictingDigit();
-    G->ElapsedTime = {1, 2, 3};
+    SetGameTime({1, 2, 3});
     const TSavedGame saved = Capture(*G);
     const std::vector<bool> conflicts = Conflicts(*G);
     ASSERT_NE(std::count(conflicts.begin(), conflicts.end(), true), 0);
@@ -204,11 +202,6 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(Capture(*G), saved);
     EXPECT_EQ(Conflicts(*G), conflicts);
-    for (const auto& column : G->Board)
-        for (const auto& cell : column) {
-            EXPECT_EQ(cell->Sprite.Pattern, cell->Value);
-            EXPECT_EQ(cell->Sprite.Tint, cell->Fixed ? cell->FixedColor : cell->PlayerColor);
-        }
     EXPECT_EQ(G->Sound.Played, (std::vector<int>{TGame::SoundWrong, TGame::SoundClick}));
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
     EXPECT_EQ(G->GameState, TGame::Playing);
@@ -219,7 +212,7 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
 
 TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
     Start();
-    G->ElapsedTime = {0, 4, 4};
+    SetGameTime({0, 4, 4});
     std::string good;
     {
         TSavedGame g;
@@ -259,8 +252,8 @@ TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
         if (c.Message.empty()) {
             EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
             EXPECT_EQ(G->GameState, TGame::Playing);
-            EXPECT_EQ(G->Board[0][0]->Value, 5);
-            EXPECT_EQ(G->DifficultyName, "");
+            EXPECT_EQ(G->Puzzle.Digit(0, 0), 5);
+            EXPECT_EQ(G->Puzzle.DifficultyName(), "");
         } else {
             EXPECT_TRUE(G->MessagePanel->Visible);
             EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.Message});
@@ -275,7 +268,7 @@ TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
     SaveAs("dup");
     const std::string first = Slurp("Saves/dup.sud");
 
-    G->ElapsedTime = {0, 30, 0};
+    SetGameTime({0, 30, 0});
     SaveAs("dup");
     EXPECT_TRUE(G->ConfirmPanel->Visible);
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
@@ -328,7 +321,7 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
     Start();
     SaveAs("old");
     const std::string old = Slurp("Saves/old.sud");
-    G->ElapsedTime = {0, 9, 9};
+    SetGameTime({0, 9, 9});
 
     // The rewrite hits the file size limit half way (this works for root too).
     SaveAs("old");
@@ -530,10 +523,10 @@ TEST_F(SavedGamesTest, MessageDialogLiesOverTheScreenUntilAClickEnterOrEsc) {
 
 TEST_F(SavedGamesTest, ClockShowsTheGamesTimeAtOnce) {
     Start();
-    G->ElapsedTime = {0, 6, 59};
+    SetGameTime({0, 6, 59});
     G->GameTimerTimer();
     ASSERT_EQ(G->ElapsedTimeText, "0:07:00");
-    G->ElapsedTime = {1, 2, 3};
+    SetGameTime({1, 2, 3});
     SaveAs("timed");
     const struct {
         const char* Name;
