@@ -210,6 +210,64 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
     EXPECT_TRUE(G->PauseButton->Enabled);
 }
 
+// A load puts the file's whole game on the board and checks it as an entry does: a full
+// wrong board says "Wrong!", and the hint and the win go by the file's own givens and
+// solution, not the game played before. A solved board shows as it is; the next entry
+// wins.
+TEST_F(SavedGamesTest, LoadChecksTheBoardAndPlaysTheFilesOwnGame) {
+    Start();
+    int lc, lr;
+    ASSERT_TRUE(FindInnerEmptyCell(lc, lr));
+    const TGrid solution = G->Puzzle.Solution();
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (!G->Puzzle.Fixed(c, r)) {
+                G->SelectedCol = c;
+                G->SelectedRow = r;
+                G->SetNumber(c == lc && r == lr ? Solution(c, r) % 9 + 1 : Solution(c, r));
+            }
+    ASSERT_TRUE(G->FullBoardWrong);
+    SaveAs("wrong");
+    TSavedGame solved = Capture(*G);
+    solved.Value[static_cast<std::size_t>(lc)][static_cast<std::size_t>(lr)] = Solution(lc, lr);
+    Write("Saves/solved.sud", FormatSavedGame(solved));
+    const auto load = [&](const std::string& name) {
+        G->LoadClick(nullptr);
+        Edit().SetText(name);
+        Played().clear();
+        G->LoadSave(nullptr);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    };
+    const auto enterLast = [&] {
+        G->SelectedCol = lc;
+        G->SelectedRow = lr;
+        G->SetNumber(Solution(lc, lr));
+    };
+
+    G->Startgame(2);
+    ASSERT_NE(G->Puzzle.Solution(), solution);
+    ASSERT_FALSE(G->FullBoardWrong);
+    load("wrong");
+    EXPECT_TRUE(G->FullBoardWrong);
+    EXPECT_EQ(Played(), (std::vector<int>{TGame::SoundWrong, TGame::SoundClick}));
+    EXPECT_EQ(G->Puzzle.Solution(), solution);
+    EXPECT_FALSE(G->Puzzle.History().CanUndo());
+    G->ShowHint();
+    EXPECT_EQ(G->HintShown.Hint.What, THint::WrongDigit);
+    EXPECT_EQ(G->HintShown.Hint.WrongCell, TPuzzle::Index(lc, lr));
+    enterLast();
+    EXPECT_EQ(G->GameState, TGame::Solved);
+
+    PressKey(kKeyEsc);
+    load("solved");
+    EXPECT_EQ(G->GameState, TGame::Playing);
+    EXPECT_TRUE(G->GameInProgress);
+    EXPECT_FALSE(G->FullBoardWrong);
+    EXPECT_EQ(Played(), std::vector<int>{TGame::SoundClick}) << "no applause for a loaded board";
+    enterLast();
+    EXPECT_EQ(G->GameState, TGame::Solved);
+}
+
 TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
     Start();
     SetGameTime({0, 4, 4});
