@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardView.h"
 #include "platform/AssetArchive.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
@@ -19,7 +20,6 @@
 #include "platform/Random.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
-#include "app/BoardView.h"
 #include "sudoku/Hint.h"
 #include "sudoku/Puzzle.h"
 #include "widgets/LumInput.h"
@@ -294,7 +294,7 @@ public:
     // The game being played: givens, digits, marks, solution, history, time, level. It
     // changes by its own moves, by StartPuzzle and NewGameParam, and by the clock.
     TPuzzle Puzzle;
-    // The drawn cells, made from Puzzle each frame.
+    // The drawn cells: their places and colours; what they show is read from Puzzle.
     TBoardCells Cells;
     int SelectedCol = 0;
     int SelectedRow = 0;
