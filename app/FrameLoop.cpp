@@ -121,26 +121,14 @@ int TGame::SplashBrightness(int counter) {
 
 void TGame::GameTimerTimer() {
     if (Screen.Up != ScreenId::Playing) return;
-    auto& t = ElapsedTime;
-    if (++t.Seconds >= 60) {
-        t.Seconds = 0;
-        if (++t.Minutes >= 60) {
-            t.Minutes = 0;
-            ++t.Hours;  // wraps from 255 to 0
-        }
-    }
+    Puzzle.Tick();  // hours wrap from 255 to 0
     ShowElapsedTime();
 }
 
 void TGame::ShowElapsedTime() {
-    const auto& t = ElapsedTime;
+    const auto& t = Puzzle.Time();
     char text[16];
     std::snprintf(text, sizeof text, "%u:%02u:%02u", static_cast<unsigned>(t.Hours),
                   static_cast<unsigned>(t.Minutes), static_cast<unsigned>(t.Seconds));
     ElapsedTimeText = text;
-}
-
-void TGame::ResetElapsedTime() {
-    ElapsedTime = TElapsedTime{};
-    ShowElapsedTime();  // a new game shows 0:00:00 at once, not the last game's time
 }

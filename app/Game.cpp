@@ -4,7 +4,6 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
-#include "sudoku/Cell.h"
 
 const char* const kCopyrightLine = "\xA9 2026 Orvane \xB7 Sudoku";
 
@@ -154,7 +153,7 @@ bool TGame::FormCreate() {
         StyleSwatches[i] = std::make_unique<TLumSprite>("style.image", 20 + 85 * i, 587, AImages);
         StyleSwatches[i]->Pattern = i;
     }
-    BuildBoard(Board, AImages);
+    BuildBoard(Cells, AImages);
     CreateSideButtons();
     CreatePlayButtons();
     CreatePanels();

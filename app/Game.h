@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardView.h"
 #include "platform/AssetArchive.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
@@ -20,10 +21,8 @@
 #include "platform/Random.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
-#include "sudoku/Cell.h"
-#include "sudoku/Grid.h"
 #include "sudoku/Hint.h"
-#include "sudoku/Moves.h"
+#include "sudoku/Puzzle.h"
 #include "widgets/LumInt.h"
 #include "widgets/LumSprite.h"
 
@@ -116,8 +115,7 @@ public:
     void DrawFrame();                // render and present
     void ATimerProcess();            // one fixed 1/60 s step
     void GameTimerTimer();           // every second
-    void ResetElapsedTime();
-    void ShowElapsedTime();          // ElapsedTimeText from ElapsedTime
+    void ShowElapsedTime();          // ElapsedTimeText from the puzzle's time
     // The splash picture's brightness at a count of its phase: in, held, out.
     static int SplashBrightness(int counter);
     // Hands the pointer to the screen's elements from the top down.
@@ -136,7 +134,7 @@ public:
     void DrawTime();
     void DrawBoard();
     void DrawHighlights();
-    void DrawMarks(const TCell& cell);
+    void DrawMarks(int col, int row);
     void DrawCursorFrame();
 
     // --- themes (Themes.cpp) ---
@@ -154,9 +152,14 @@ public:
     void StartgameM(TLumObject* sender);
     void StartgameH(TLumObject* sender);
     void Startgame(int level);
+    // Puts a new or loaded puzzle on the board, as it is (time, marks, history and all),
+    // and checks the board as an entry does, without a win.
+    void StartPuzzle(const TPuzzle& puzzle);
     void SetNumber(int n);
+    // No game: an empty board.
     void NewGameParam();
-    // Marks every repeat on the board; the error sound when there is any.
+    // The error sound when any digit repeats in its row, column or box (the scene marks
+    // the repeats).
     void MarkBoardConflicts();
     void CreatePlayButtons();
     // A press on the board (the board takes presses only while it is shown); the pad
@@ -174,13 +177,15 @@ public:
     void PlayDigit(int n, bool asMark);
     // After a move that changed digits: conflicts, "Wrong!" and the win.
     void CheckBoard();
+    // Conflicts and "Wrong!" for the board as it is; true when it is solved.
+    bool MarkBoard();
     void Undo();
     void Redo();
     void ToggleMarkMode(TLumObject* sender);
     void MoveCursor(int dCol, int dRow);
     // A key on the board while it is shown; false when the key is not a play key.
     bool PlayKey(int key, int shift);
-    // Puts the selection back in the centre and forgets the history (a new board).
+    // Puts the selection back in the centre (a new board).
     void ResetPlay();
 
     // --- side buttons, panels and confirm dialog (Panels.cpp) ---
@@ -247,8 +252,6 @@ public:
     void DrawHintCells();
     // The hint's sentence while it is on, else the copyright line.
     void DrawBottomLine();
-    // The board's digits (or only its givens) as a grid.
-    TGrid BoardDigits(bool givensOnly) const;
     struct THintShown {
         THint Hint;
         TGrid Board{};  // the board it was given for
@@ -286,26 +289,22 @@ public:
     std::uint8_t ConfirmKind = ConfirmExit;
     bool OverwriteConfirmed = false;
     std::string PendingSaveName;
-    std::string DifficultyName;
     std::string SayingText;
-
-    struct TElapsedTime {
-        std::uint8_t Hours = 0, Minutes = 0, Seconds = 0;
-    } ElapsedTime;
     std::string ElapsedTimeText;
 
     std::vector<PatternImage*> SplashPhases;
     int SplashPhase = 0;
     int SplashCounter = 0;
 
-    TBoard Board;
-    TGrid SolutionGrid{};
-    TGrid GivenGrid{};
+    // The game being played: givens, digits, marks, solution, history, time, level. It
+    // changes by its own moves, by StartPuzzle and NewGameParam, and by the clock.
+    TPuzzle Puzzle;
+    // The drawn cells: their places and colours; what they show is read from Puzzle.
+    TBoardCells Cells;
     int SelectedCol = 0;
     int SelectedRow = 0;
     // Digits or pad keys toggle pencil marks instead of entering digits.
     bool MarkMode = false;
-    TMoveHistory History;
 
     // The pointer as the last event left it (target pixels, left button held).
     TPointer Pointer{0, 0};

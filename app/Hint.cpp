@@ -14,17 +14,6 @@ constexpr Color kHintLoses = RGBA(110, 170, 255, 120);
 constexpr Color kHintText = RGBA(255, 225, 120, 255);
 }  // namespace
 
-TGrid TGame::BoardDigits(bool givensOnly) const {
-    TGrid g{};
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) {
-            const TCell& cell = *Board[c][r];
-            if (givensOnly && !cell.Fixed) continue;
-            g[9 * c + r] = static_cast<std::uint8_t>(cell.Value >= 0 && cell.Value <= 9 ? cell.Value : 0);
-        }
-    return g;
-}
-
 bool TGame::HintKey(int key, int shift) {
     if (key != 'h' && key != 'H') return false;
     if (shift & (kShiftAlt | kShiftCtrl)) return false;
@@ -34,9 +23,8 @@ bool TGame::HintKey(int key, int shift) {
 }
 
 void TGame::ShowHint() {
-    const TGrid digits = BoardDigits(false);
-    HintShown.Hint = MakeHint(BoardDigits(true), digits, HintMemory);
-    HintShown.Board = digits;
+    HintShown.Hint = MakeHint(Puzzle, HintMemory);
+    HintShown.Board = Puzzle.Digits();
     HintShown.Until = GameClock->Now() + kHintSeconds;
     HintShown.On = true;
 }
@@ -44,7 +32,7 @@ void TGame::ShowHint() {
 bool TGame::HintShowing() {
     if (!HintShown.On) return false;
     // The next entry, a new or loaded game, or time: the hint is done.
-    if (Screen.Up != ScreenId::Playing || BoardDigits(false) != HintShown.Board ||
+    if (Screen.Up != ScreenId::Playing || Puzzle.Digits() != HintShown.Board ||
         GameClock->Now() >= HintShown.Until) {
         HintShown.On = false;
     }
@@ -60,7 +48,7 @@ void TGame::DrawHintCells() {
     }
     for (int i = 0; i < 81; ++i) {
         if (!h.Lit[i]) continue;
-        const TCell& cell = *Board[i / 9][i % 9];
+        const TCell& cell = *Cells[i / 9][i % 9];
         const Color fill = i == h.WrongCell ? kHintWrong : loses[i] ? kHintLoses : kHintLight;
         ACanvas.Rectangle(cell.X + 1, cell.Y + 1, 49, 49, fill, kClear);
     }

@@ -1,6 +1,6 @@
 // Play on the board: a new game, presses and keys on the board, the number pad, number
-// entry, pencil marks and undo. The board changes themselves are plain data operations
-// (sudoku/Moves); this file adds the sounds, the conflict marks, the win and the pad.
+// entry, pencil marks and undo. The board changes themselves are the puzzle's moves
+// (sudoku/Puzzle); this file adds the sounds, the board check, the win and the pad.
 #include <algorithm>
 #include <string>
 
@@ -26,68 +26,79 @@ void TGame::StartgameH(TLumObject*) { Startgame(3); }
 
 void TGame::Startgame(int level) {
     if (level < 1 || level > 3) return;
-    FullBoardWrong = false;
     Rng.Reseed();
-    GeneratePuzzle(level, Rng.Engine(), SolutionGrid, GivenGrid, Board);
-    ClearAllMarks(Board);
-    ResetPlay();
-    DifficultyName = ::DifficultyName(level);
-    MarkBoardConflicts();
-    SetScreen({.Up = ScreenId::Playing});
+    StartPuzzle(GeneratePuzzle(level, Rng.Engine()));
     Sound.Play(SoundClick);
-    ResetElapsedTime();
+}
+
+// New and loaded games both come here, so both leave the same state behind.
+void TGame::StartPuzzle(const TPuzzle& puzzle) {
+    Puzzle = puzzle;
+    ResetPlay();
+    HintShown.On = false;  // it was for another board
+    ShowElapsedTime();  // the game's time shows at once, not the last game's
+    SetScreen({.Up = ScreenId::Playing});
+    // A file may hold a solved board: it shows as it is, and the next entry wins.
+    MarkBoard();
 }
 
 void TGame::NewGameParam() {
-    BuildBoard(Board, AImages);
+    Puzzle = TPuzzle();
     ResetPlay();
 }
 
 void TGame::ResetPlay() {
     SelectedCol = SelectedRow = 4;
-    History.Clear();
 }
 
 // ---------------------------------------------------------------- number entry
 
 void TGame::MarkBoardConflicts() {
-    if (MarkConflicts(Board)) Sound.Play(SoundWrong);
+    if (AnyConflict(Puzzle.Digits())) Sound.Play(SoundWrong);
 }
 
 void TGame::SetNumber(int n) { PlayDigit(n, MarkMode); }
 
 void TGame::PlayDigit(int n, bool asMark) {
     const int c = SelectedCol, r = SelectedRow;
-    if (Board[c][r]->Fixed) return;
+    if (Puzzle.Fixed(c, r)) return;
     Sound.Play(SoundClick);
     if (asMark) {
         // The pad stays open, so several marks take one opening.
-        History.Record(n == 0 ? ClearMarks(Board, c, r) : ToggleMark(Board, c, r, n));
+        if (n == 0)
+            Puzzle.ClearMarks(c, r);
+        else
+            Puzzle.ToggleMark(c, r, n);
         return;
     }
-    History.Record(n == 0 ? ClearCell(Board, c, r) : EnterDigit(Board, c, r, n));
+    if (n == 0)
+        Puzzle.ClearCell(c, r);
+    else
+        Puzzle.EnterDigit(c, r, n);
     ClosePad();
     CheckBoard();
 }
 
-void TGame::CheckBoard() {
+bool TGame::MarkBoard() {
     MarkBoardConflicts();
-    if (!IsBoardFull(Board)) {
-        FullBoardWrong = false;
-    } else if (IsSolved(Board)) {
-        FullBoardWrong = false;
+    const bool full = IsBoardFull(Puzzle.Digits());
+    const bool solved = full && IsSolved(Puzzle.Digits());
+    FullBoardWrong = full && !solved;
+    return solved;
+}
+
+void TGame::CheckBoard() {
+    if (MarkBoard()) {
         NewGameParam();
         ApplyTheme(0);
         SetScreen({.Up = ScreenId::Solved});  // no panel, no pause on the congratulation screen
         Sound.Play(SoundApplause);
-    } else {
-        FullBoardWrong = true;
     }
 }
 
 // Undo and redo sound and check the board as an entry does.
 void TGame::Undo() {
-    const TMove* move = History.Undo(Board);
+    const TMove* move = Puzzle.Undo();
     if (!move) return;
     ClosePad();
     Sound.Play(SoundClick);
@@ -95,7 +106,7 @@ void TGame::Undo() {
 }
 
 void TGame::Redo() {
-    const TMove* move = History.Redo(Board);
+    const TMove* move = Puzzle.Redo();
     if (!move) return;
     ClosePad();
     Sound.Play(SoundClick);
@@ -123,15 +134,16 @@ void TGame::BoardMouseDown(int button, int x, int y, bool padWasOpen) {
         ScreenToCell(x, y, c, r);
         SelectedCol = c;
         SelectedRow = r;
-        if (!Board[c][r]->Fixed) OpenNumberPad(c, r);
+        if (!Puzzle.Fixed(c, r)) OpenNumberPad(c, r);
     } else if (button == kButtonRight && !padWasOpen && OnBoard(x, y)) {
         int c = 0, r = 0;
         ScreenToCell(x, y, c, r);
         SelectedCol = c;
         SelectedRow = r;
-        // No click and no win test of its own; the conflicts are marked again all the same.
-        History.Record(ClearCell(Board, c, r));
-        if (!Board[c][r]->Fixed) MarkBoardConflicts();
+        // No click of its own; the board is checked as after an entry, so a full wrong
+        // board no longer says "Wrong!" once a cell is empty.
+        Puzzle.ClearCell(c, r);
+        if (!Puzzle.Fixed(c, r)) CheckBoard();
         ClosePad();
     }
 }
@@ -169,7 +181,7 @@ bool TGame::PlayKey(int key, int shift) {
     case 13:
         if (Screen.Pad)
             ClosePad();
-        else if (!Board[SelectedCol][SelectedRow]->Fixed)
+        else if (!Puzzle.Fixed(SelectedCol, SelectedRow))
             OpenNumberPad(SelectedCol, SelectedRow);
         return true;
     case 'n': ToggleMarkMode(nullptr); return true;
@@ -202,7 +214,7 @@ void TGame::CreatePlayButtons() {
 }
 
 void TGame::OpenNumberPad(int col, int row) {
-    const TCell& cell = *Board[col][row];
+    const TCell& cell = *Cells[col][row];
     for (int i = 0; i < 10; ++i)
         NumberButtons[i]->SetPosition(cell.X + kPadOffset[i][0], cell.Y + kPadOffset[i][1]);
     TScreenState next = Screen;
@@ -234,7 +246,7 @@ bool TGame::PollNumberPad(const TPointerEvent& e, bool taken) {
         return taken;
     }
     // In mark mode the digits already noted in the cell read in another colour.
-    const TMarks marks = MarkMode ? Board[SelectedCol][SelectedRow]->Marks : 0;
+    const TMarks marks = MarkMode ? Puzzle.Marks(SelectedCol, SelectedRow) : 0;
     for (int d = 1; d <= 9; ++d) NumberButtons[d]->NormalColor = (marks & MarkBit(d)) ? kPadMarked : kWhite;
     for (int i = 0; i < 10 && Screen.Pad; ++i) NumberButtons[i]->Update(i == top ? e.P : e.P.Away());
     return taken || top >= 0;
@@ -242,8 +254,8 @@ bool TGame::PollNumberPad(const TPointerEvent& e, bool taken) {
 
 void TGame::DrawNumberPad() {
     if (!Screen.Pad) return;
-    const TCell& sel = *Board[SelectedCol][SelectedRow];
+    const TCell& sel = *Cells[SelectedCol][SelectedRow];
     ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 49, 49, HighlightColor, kClear);
-    DrawMarks(sel);  // the marks being set stay readable under the highlight
+    DrawMarks(SelectedCol, SelectedRow);  // the marks being set stay readable under the highlight
     for (auto& b : NumberButtons) b->Draw(ACanvas);
 }

@@ -167,19 +167,8 @@ void TGame::SaveGameFile(const std::string& name) {
         SetScreen(next);
         return;
     } else {
-        TSavedGame game;
-        for (std::size_t c = 0; c < 9; ++c)
-            for (std::size_t r = 0; r < 9; ++r) {
-                game.Value[c][r] = Board[c][r]->Value;
-                game.Fixed[c][r] = Board[c][r]->Fixed;
-                game.Marks[c][r] = Board[c][r]->Marks;
-            }
-        game.Hours = ElapsedTime.Hours;
-        game.Minutes = ElapsedTime.Minutes;
-        game.Seconds = ElapsedTime.Seconds;
-        game.DifficultyName = DifficultyName;
         // Written beside the old file and renamed over it: a failed save keeps the old one.
-        if (Files::WriteFileAtomic(path, FormatSavedGame(game), &error)) error.clear();
+        if (Files::WriteFileAtomic(path, FormatSavedGame(SavedGameOf(Puzzle)), &error)) error.clear();
         else if (error.empty()) error = "write error";
         inFolder = true;
     }
@@ -210,22 +199,6 @@ void TGame::LoadGameFile(const std::string& name) {
         return;
     }
 
-    for (std::size_t c = 0; c < 9; ++c)
-        for (std::size_t r = 0; r < 9; ++r) {
-            TCell& cell = *Board[c][r];
-            cell.Value = game.Value[c][r];
-            cell.SetFixed(game.Fixed[c][r]);
-            cell.Marks = game.Marks[c][r];
-            cell.ShowValue();
-        }
-    ResetPlay();
-    ElapsedTime.Hours = game.Hours;
-    ElapsedTime.Minutes = game.Minutes;
-    ElapsedTime.Seconds = game.Seconds;
-    ShowElapsedTime();
-    DifficultyName = game.DifficultyName;
-
-    SetScreen({.Up = ScreenId::Playing});
-    FullBoardWrong = false;
-    MarkBoardConflicts();
+    // The whole game is the file's: givens, solution, marks, time; no history.
+    StartPuzzle(LoadedPuzzle(game));
 }

@@ -1,5 +1,7 @@
-// Drawing of every screen, from scratch each frame, in a fixed order per state.
+// Drawing of every screen, from scratch each frame, in a fixed order per state. The
+// board is drawn from the puzzle: digits, givens, repeats and marks.
 #include "app/Game.h"
+#include "sudoku/Rules.h"
 #include "widgets/TextHalo.h"
 
 #include <cmath>
@@ -44,30 +46,31 @@ void TGame::DrawBoard() {
     ACanvas.Line(170, 226, 620, 226, GridColor, GridColor);
     ACanvas.Line(170, 376, 620, 376, GridColor, GridColor);
 
-    for (auto& col : Board)
-        for (auto& cell : col)
-            if (cell->Conflict && WrongImage)
-                ACanvas.PictureBlend(WrongImage, 0, cell->X, cell->Y, ConflictTint);
+    const std::array<bool, 81> conflict = ConflictCells(Puzzle.Digits());
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (conflict[TPuzzle::Index(c, r)] && WrongImage)
+                ACanvas.PictureBlend(WrongImage, 0, Cells[c][r]->X, Cells[c][r]->Y, ConflictTint);
     DrawHintCells();
-    for (auto& col : Board)
-        for (auto& cell : col) cell->Draw(ACanvas);
-    for (auto& col : Board)
-        for (auto& cell : col) DrawMarks(*cell);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) Cells[c][r]->Draw(ACanvas, Puzzle.Digit(c, r), Puzzle.Fixed(c, r));
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) DrawMarks(c, r);
     DrawCursorFrame();
 }
 
 // The selected cell's row, column and box faintly, cells holding its digit a little
 // more, both in the theme's highlight colour; under the grid and the digits.
 void TGame::DrawHighlights() {
-    const int digit = Board[SelectedCol][SelectedRow]->Value;
+    const int digit = Puzzle.Digit(SelectedCol, SelectedRow);
     const Color unit = (HighlightColor & 0x00FFFFFFu) | (kUnitTintAlpha << 24);
     const Color same = (HighlightColor & 0x00FFFFFFu) | (kSameDigitTintAlpha << 24);
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) {
-            const TCell& cell = *Board[c][r];
+            const TCell& cell = *Cells[c][r];
             const bool peer = c == SelectedCol || r == SelectedRow ||
                               (c / 3 == SelectedCol / 3 && r / 3 == SelectedRow / 3);
-            if (digit != 0 && cell.Value == digit)
+            if (digit != 0 && Puzzle.Digit(c, r) == digit)
                 ACanvas.Rectangle(cell.X, cell.Y, 50, 50, same, kClear);
             else if (peer)
                 ACanvas.Rectangle(cell.X, cell.Y, 50, 50, unit, kClear);
@@ -75,11 +78,13 @@ void TGame::DrawHighlights() {
 }
 
 // Candidates in a 3x3 layout: 1 2 3 on top, 7 8 9 at the bottom.
-void TGame::DrawMarks(const TCell& cell) {
-    if (cell.Value != 0 || cell.Marks == 0) return;
+void TGame::DrawMarks(int col, int row) {
+    const TMarks marks = Puzzle.Marks(col, row);
+    if (Puzzle.Digit(col, row) != 0 || marks == 0) return;
+    const TCell& cell = *Cells[col][row];
     const BitmapFont* font = AFonts[0];
     for (int d = 1; d <= 9; ++d) {
-        if (!(cell.Marks & MarkBit(d))) continue;
+        if (!(marks & MarkBit(d))) continue;
         const char text[2] = {static_cast<char>('0' + d), 0};
         const TextSize size = font->TextExtent(text);
         const double cx = cell.X + 9 + 16 * ((d - 1) % 3), cy = cell.Y + 9 + 16 * ((d - 1) / 3);
@@ -89,7 +94,7 @@ void TGame::DrawMarks(const TCell& cell) {
 
 // A dark line outside, a bright one inside: the selected cell stands out in every theme.
 void TGame::DrawCursorFrame() {
-    const TCell& sel = *Board[SelectedCol][SelectedRow];
+    const TCell& sel = *Cells[SelectedCol][SelectedRow];
     const Color bright = HighlightColor | 0xFF000000u;
     ACanvas.Rectangle(sel.X, sel.Y, 50, 50, kClear, kCursorDark);
     ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 48, 48, kClear, bright);

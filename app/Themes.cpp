@@ -60,7 +60,7 @@ void TGame::ApplyTheme(int index) {
     GridColor = t.Grid;
     BoxColor1 = t.Box1;
     BoxColor2 = t.Box2;
-    for (auto& col : Board)
+    for (auto& col : Cells)
         for (auto& cell : col) {
             cell->SetColors(Color4All(kFixedDigits), Color4All(t.Digits));
             cell->PlayerRingColor = Color4All(RingFor(t.Digits));

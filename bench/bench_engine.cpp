@@ -40,18 +40,13 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
 
 void BM_GeneratePuzzle(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    ImageList images;
-    images.Add("numbers2.image", 500, 50, 50, 50, "");
-    TBoard board;
-    BuildBoard(board, images);
-    TGrid solution{}, given{};
     std::mt19937_64 rng(12345);
     std::vector<double> micros;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        GeneratePuzzle(level, rng, solution, given, board);
+        const TPuzzle puzzle = GeneratePuzzle(level, rng);
         micros.push_back(Clock::now() - t0);
-        benchmark::DoNotOptimize(given);
+        benchmark::DoNotOptimize(puzzle.Givens());
     }
     ReportPercentiles(state, micros);
     state.SetLabel(DifficultyName(level));

@@ -115,8 +115,7 @@ void BM_FrameBoardConflictsPad(benchmark::State& state) {
     int padCol = -1, padRow = -1;
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) {
-            TCell& cell = *b.G->Board[c][r];
-            if (cell.Fixed) continue;
+            if (b.G->Puzzle.Fixed(c, r)) continue;
             if (padCol < 0 && c >= 1 && c <= 7 && r >= 1 && r <= 7) {
                 padCol = c, padRow = r;
                 continue;
@@ -125,8 +124,10 @@ void BM_FrameBoardConflictsPad(benchmark::State& state) {
             b.G->SelectedRow = r;
             b.G->SetNumber(1 + (c + r) % 3);  // plenty of repeats
         }
+    TPuzzle timed = b.G->Puzzle;
+    timed.SetTime({1, 23, 44});
+    b.G->StartPuzzle(timed);
     b.Click(170 + 50 * padCol + 25, 75 + 50 * padRow + 25);
-    b.G->ElapsedTime = {1, 23, 44};
     b.G->GameTimerTimer();
     b.MoveTo(400, 300);
     if (!b.G->ScreenState().Pad) state.SkipWithError("the pad did not open");
@@ -151,9 +152,10 @@ void BM_FrameBoardFullOfMarks(benchmark::State& state) {
     BenchGame b;
     if (!b.Start(state)) return;
     b.G->Startgame(1);
-    for (auto& column : b.G->Board)
-        for (auto& cell : column)
-            if (cell->Value == 0) cell->Marks = kAllMarks;
+    TPuzzle marked = b.G->Puzzle;
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) marked.Place(c, r, marked.Digit(c, r), kAllMarks);
+    b.G->StartPuzzle(marked);
     b.G->SelectedCol = b.G->SelectedRow = 4;
     b.MoveTo(400, 300);
     DrawFrames(state, b);

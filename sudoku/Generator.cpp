@@ -278,24 +278,8 @@ void FallbackPuzzle(int level, std::mt19937_64& rng, TGrid& solution, TGrid& giv
     }
 }
 
-void GeneratePuzzle(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given,
-                    TBoard& board) {
+TPuzzle GeneratePuzzle(int level, std::mt19937_64& rng) {
+    TGrid solution{}, given{};
     MakePuzzleGrids(level, rng, solution, given);
-    for (int c = 0; c < 9; ++c) {
-        for (int r = 0; r < 9; ++r) {
-            TCell& cell = *board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-            cell.Value = given[static_cast<std::size_t>(9 * c + r)];
-            cell.ShowValue();
-            cell.SetFixed(cell.Value > 0);
-        }
-    }
-}
-
-const char* DifficultyName(int level) {
-    switch (level) {
-        case 1: return "easy";
-        case 2: return "medium";
-        case 3: return "hard";
-        default: return "";
-    }
+    return TPuzzle(given, solution, level);
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <random>
 
-#include "sudoku/Cell.h"
 #include "sudoku/Grid.h"
 #include "sudoku/Logic.h"
+#include "sudoku/Puzzle.h"
 
 // Uniform 0..8 from the engine's raw output (rejection sampling, no modulo bias).
 // Written out rather than std::uniform_int_distribution so that a seed gives the same
@@ -48,10 +48,6 @@ void FallbackPuzzle(int level, std::mt19937_64& rng, TGrid& solution, TGrid& giv
 // equal seeds give equal puzzles.
 void MakePuzzleGrids(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given);
 
-// MakePuzzleGrids, then loads the board: revealed cells become fixed, all others empty
-// player cells. The cells keep their colour sets.
-void GeneratePuzzle(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given,
-                    TBoard& board);
-
-// "easy", "medium", "hard" for levels 1, 2, 3; "" for anything else.
-const char* DifficultyName(int level);
+// A new game of the level from MakePuzzleGrids: the revealed cells are its givens, all
+// others empty player cells.
+TPuzzle GeneratePuzzle(int level, std::mt19937_64& rng);

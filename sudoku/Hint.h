@@ -4,6 +4,7 @@
 
 #include "sudoku/Grid.h"
 #include "sudoku/Logic.h"
+#include "sudoku/Puzzle.h"
 
 // What a hint shows: the cells to light up and one sentence.
 struct THint {
@@ -33,6 +34,10 @@ struct THintMemory {
 // board. A wrong digit comes first; otherwise the easiest step of logic from the
 // board, its removals kept in `memory`. The board itself is never touched.
 THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory);
+// The hint for the puzzle's board and givens.
+inline THint MakeHint(const TPuzzle& puzzle, THintMemory& memory) {
+    return MakeHint(puzzle.Givens(), puzzle.Digits(), memory);
+}
 
 // "column 3", "row 5", "the top left box", "the centre box".
 std::string UnitName(int unit);

@@ -1,25 +1,13 @@
+// The player's moves on the puzzle, and undo/redo to exact boards.
 #include "sudoku/Moves.h"
 
-#include <cstddef>
 #include <utility>
+
+#include "sudoku/Puzzle.h"
 
 namespace {
 
-TCell& At(TBoard& board, int c, int r) {
-    return *board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-}
-
 bool OnBoardIndex(int c, int r) { return c >= 0 && c < 9 && r >= 0 && r < 9; }
-
-// Sets a cell and notes the change when there is one.
-void Change(TBoard& board, TMove& move, int c, int r, int value, TMarks marks) {
-    TCell& cell = At(board, c, r);
-    if (cell.Value == value && cell.Marks == marks) return;
-    move.Changes.push_back({c, r, cell.Value, value, cell.Marks, marks});
-    cell.Value = value;
-    cell.Marks = marks;
-    cell.ShowValue();
-}
 
 bool Peers(int c1, int r1, int c2, int r2) {
     return c1 == c2 || r1 == r2 || (c1 / 3 == c2 / 3 && r1 / 3 == r2 / 3);
@@ -33,83 +21,84 @@ bool TMove::ChangesDigits() const {
     return false;
 }
 
-TMove EnterDigit(TBoard& board, int col, int row, int digit) {
-    TMove move;
-    if (!OnBoardIndex(col, row) || digit < 1 || digit > 9 || At(board, col, row).Fixed) return move;
-    Change(board, move, col, row, digit, 0);
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) {
-            const TCell& cell = At(board, c, r);
-            if ((c != col || r != row) && Peers(c, r, col, row) && (cell.Marks & MarkBit(digit)))
-                Change(board, move, c, r, cell.Value, static_cast<TMarks>(cell.Marks & ~MarkBit(digit)));
-        }
-    return move;
-}
-
-TMove ClearCell(TBoard& board, int col, int row) {
-    TMove move;
-    if (!OnBoardIndex(col, row) || At(board, col, row).Fixed) return move;
-    const TCell& cell = At(board, col, row);
-    if (cell.Value != 0)
-        Change(board, move, col, row, 0, cell.Marks);
-    else
-        Change(board, move, col, row, 0, 0);
-    return move;
-}
-
-TMove ToggleMark(TBoard& board, int col, int row, int digit) {
-    TMove move;
-    if (!OnBoardIndex(col, row) || digit < 1 || digit > 9) return move;
-    const TCell& cell = At(board, col, row);
-    if (cell.Fixed || cell.Value != 0) return move;
-    Change(board, move, col, row, 0, static_cast<TMarks>(cell.Marks ^ MarkBit(digit)));
-    return move;
-}
-
-TMove ClearMarks(TBoard& board, int col, int row) {
-    TMove move;
-    if (!OnBoardIndex(col, row) || At(board, col, row).Fixed) return move;
-    Change(board, move, col, row, At(board, col, row).Value, 0);
-    return move;
-}
-
-void ClearAllMarks(TBoard& board) {
-    for (auto& column : board)
-        for (auto& cell : column) cell->Marks = 0;
-}
-
-void ApplyMove(TBoard& board, const TMove& move, bool forward) {
-    for (const TCellChange& ch : move.Changes) {
-        TCell& cell = At(board, ch.Col, ch.Row);
-        cell.Value = forward ? ch.NewValue : ch.OldValue;
-        cell.Marks = forward ? ch.NewMarks : ch.OldMarks;
-        cell.ShowValue();
-    }
-}
-
 void TMoveHistory::Record(TMove move) {
     if (move.Empty()) return;
     Done.push_back(std::move(move));
     Undone.clear();
 }
 
-const TMove* TMoveHistory::Undo(TBoard& board) {
-    if (Done.empty()) return nullptr;
-    Undone.push_back(std::move(Done.back()));
-    Done.pop_back();
-    ApplyMove(board, Undone.back(), false);
-    return &Undone.back();
+void TPuzzle::Change(TMove& move, int col, int row, int digit, TMarks marks) {
+    // A cell with a digit holds no marks, whatever the caller asks.
+    if (digit != 0) marks = 0;
+    const std::size_t i = At(col, row);
+    if (DigitGrid[i] == digit && MarkGrid[i] == marks) return;
+    move.Changes.push_back({col, row, DigitGrid[i], digit, MarkGrid[i], marks});
+    DigitGrid[i] = static_cast<std::uint8_t>(digit);
+    MarkGrid[i] = marks;
 }
 
-const TMove* TMoveHistory::Redo(TBoard& board) {
-    if (Undone.empty()) return nullptr;
-    Done.push_back(std::move(Undone.back()));
-    Undone.pop_back();
-    ApplyMove(board, Done.back(), true);
-    return &Done.back();
+TMove TPuzzle::Record(TMove move) {
+    Moves.Record(move);
+    return move;
 }
 
-void TMoveHistory::Clear() {
-    Done.clear();
-    Undone.clear();
+TMove TPuzzle::EnterDigit(int col, int row, int digit) {
+    TMove move;
+    if (!OnBoardIndex(col, row) || digit < 1 || digit > 9 || Fixed(col, row)) return move;
+    Change(move, col, row, digit, 0);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            const TMarks marks = Marks(c, r);
+            if ((c != col || r != row) && Peers(c, r, col, row) && (marks & MarkBit(digit)))
+                Change(move, c, r, Digit(c, r), static_cast<TMarks>(marks & ~MarkBit(digit)));
+        }
+    return Record(std::move(move));
+}
+
+TMove TPuzzle::ClearCell(int col, int row) {
+    TMove move;
+    if (!OnBoardIndex(col, row) || Fixed(col, row)) return move;
+    // A digit goes first; the marks of an empty cell go when there is no digit. A cell
+    // with a digit has no marks, so either way the cell ends empty.
+    Change(move, col, row, 0, 0);
+    return Record(std::move(move));
+}
+
+TMove TPuzzle::ToggleMark(int col, int row, int digit) {
+    TMove move;
+    if (!OnBoardIndex(col, row) || digit < 1 || digit > 9 || Fixed(col, row) || Digit(col, row) != 0)
+        return move;
+    Change(move, col, row, 0, static_cast<TMarks>(Marks(col, row) ^ MarkBit(digit)));
+    return Record(std::move(move));
+}
+
+TMove TPuzzle::ClearMarks(int col, int row) {
+    TMove move;
+    if (!OnBoardIndex(col, row) || Fixed(col, row)) return move;
+    Change(move, col, row, Digit(col, row), 0);
+    return Record(std::move(move));
+}
+
+void TPuzzle::Apply(const TMove& move, bool forward) {
+    for (const TCellChange& ch : move.Changes) {
+        const std::size_t i = At(ch.Col, ch.Row);
+        DigitGrid[i] = static_cast<std::uint8_t>(forward ? ch.NewValue : ch.OldValue);
+        MarkGrid[i] = forward ? ch.NewMarks : ch.OldMarks;
+    }
+}
+
+const TMove* TPuzzle::Undo() {
+    if (Moves.Done.empty()) return nullptr;
+    Moves.Undone.push_back(std::move(Moves.Done.back()));
+    Moves.Done.pop_back();
+    Apply(Moves.Undone.back(), false);
+    return &Moves.Undone.back();
+}
+
+const TMove* TPuzzle::Redo() {
+    if (Moves.Undone.empty()) return nullptr;
+    Moves.Done.push_back(std::move(Moves.Undone.back()));
+    Moves.Undone.pop_back();
+    Apply(Moves.Done.back(), true);
+    return &Moves.Done.back();
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The player's changes to the board as plain data: entering and clearing digits,
-// toggling pencil marks, and the undo/redo history. No sound, no screen: the game
-// plays the sounds and marks conflicts after a move that changed digits.
+// The player's changes to the puzzle as plain data: what one move changed, and the moves
+// done and undone. The moves themselves are TPuzzle's (sudoku/Puzzle.h, written in
+// Moves.cpp). No sound, no screen: the game plays the sounds and checks the board after
+// a move that changed digits.
+#include <cstdint>
 #include <vector>
 
-#include "sudoku/Cell.h"
+// Pencil marks of a cell: bit d - 1 is set when digit d is noted as a candidate.
+using TMarks = std::uint16_t;
+constexpr TMarks kAllMarks = 0x1FF;
+constexpr TMarks MarkBit(int digit) { return static_cast<TMarks>(1u << (digit - 1)); }
 
 // What one cell held before and after a move.
 struct TCellChange {
@@ -23,31 +28,10 @@ struct TMove {
     bool ChangesDigits() const;
 };
 
-// Each operation changes player cells only (a fixed cell gives an empty move) and
-// returns what it changed. Coordinates are (column, row), 0..8.
-
-// Writes digit 1..9 into the cell, drops the cell's own marks, and removes the digit
-// from the marks of every cell in its row, column and box.
-TMove EnterDigit(TBoard& board, int col, int row, int digit);
-// Empties the cell: its digit if it holds one, otherwise its marks.
-TMove ClearCell(TBoard& board, int col, int row);
-// Notes or un-notes digit 1..9 in an empty cell; a cell with a digit takes no marks.
-TMove ToggleMark(TBoard& board, int col, int row, int digit);
-TMove ClearMarks(TBoard& board, int col, int row);
-// Sets every cell's marks to none (a new puzzle).
-void ClearAllMarks(TBoard& board);
-
-// Puts the cells of a move to their new (forward) or old state, pictures included.
-void ApplyMove(TBoard& board, const TMove& move, bool forward);
-
-// Moves done and undone. Recording a move forgets what was undone.
-class TMoveHistory {
-public:
+// Moves done and undone. Recording a move forgets what was undone; an empty move is
+// not recorded.
+struct TMoveHistory {
     void Record(TMove move);
-    // The move undone or redone; nullptr when there was none.
-    const TMove* Undo(TBoard& board);
-    const TMove* Redo(TBoard& board);
-    void Clear();
     bool CanUndo() const { return !Done.empty(); }
     bool CanRedo() const { return !Undone.empty(); }
 

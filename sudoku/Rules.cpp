@@ -2,7 +2,7 @@
 
 #include "sudoku/Units.h"
 
-std::array<bool, 81> ConflictCells(DigitView digits) {
+std::array<bool, 81> ConflictCells(const TGrid& digits) {
     std::array<bool, 81> marked{};
     for (const auto& unit : kUnits.Cells) {
         for (int i = 0; i < 9; ++i) {
@@ -19,29 +19,24 @@ std::array<bool, 81> ConflictCells(DigitView digits) {
     return marked;
 }
 
-bool MarkConflicts(TBoard& board) {
-    const std::array<bool, 81> marked = ConflictCells(board);
-    bool any = false;
-    for (int i = 0; i < 81; ++i) {
-        const bool m = marked[static_cast<std::size_t>(i)];
-        board[static_cast<std::size_t>(i / 9)][static_cast<std::size_t>(i % 9)]->Conflict = m;
-        any = any || m;
-    }
-    return any;
+bool AnyConflict(const TGrid& digits) {
+    for (bool m : ConflictCells(digits))
+        if (m) return true;
+    return false;
 }
 
-bool IsBoardFull(DigitView digits) {
-    for (int i = 0; i < 81; ++i) {
-        if (digits[i] == 0) return false;
+bool IsBoardFull(const TGrid& digits) {
+    for (std::uint8_t v : digits) {
+        if (v == 0) return false;
     }
     return true;
 }
 
-bool IsSolved(DigitView digits) {
+bool IsSolved(const TGrid& digits) {
     for (const auto& unit : kUnits.Cells) {
         unsigned seen = 0;
         for (int i : unit) {
-            const int v = digits[i];
+            const int v = digits[static_cast<std::size_t>(i)];
             if (v < 1 || v > 9 || (seen & (1u << v))) return false;
             seen |= 1u << v;
         }

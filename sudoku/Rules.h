@@ -1,35 +1,19 @@
 #pragma once
-#include <cstddef>
+// The rules on the digits of a board (index 9*c + r, 0 for an empty cell): which cells
+// repeat a digit, whether the board is full, whether it is solved. A puzzle's board is
+// TPuzzle::Digits().
+#include <array>
 
-#include "sudoku/Cell.h"
 #include "sudoku/Grid.h"
 
-// Reads the digit of cell 9*c + r from a board or from a grid, without copying either,
-// so that the rules below serve the game's board and the engine's grids alike.
-class DigitView {
-public:
-    DigitView(const TBoard& board) : Board(&board) {}  // NOLINT: a view converts implicitly
-    DigitView(const TGrid& grid) : Grid(&grid) {}      // NOLINT
-
-    int operator[](int i) const {
-        if (Grid) return (*Grid)[static_cast<std::size_t>(i)];
-        return (*Board)[static_cast<std::size_t>(i / 9)][static_cast<std::size_t>(i % 9)]->Value;
-    }
-
-private:
-    const TBoard* Board = nullptr;
-    const TGrid* Grid = nullptr;
-};
-
-// Sets Conflict on exactly the cells whose digit occurs again in their row, column or
-// box, and clears it on all others. Returns whether any conflict exists.
-bool MarkConflicts(TBoard& board);
-
 // Entry 9*c + r is set for each cell whose digit occurs again in one of its units.
-std::array<bool, 81> ConflictCells(DigitView digits);
+std::array<bool, 81> ConflictCells(const TGrid& digits);
+
+// Some digit occurs twice in a row, column or box.
+bool AnyConflict(const TGrid& digits);
 
 // Every cell holds a digit.
-bool IsBoardFull(DigitView digits);
+bool IsBoardFull(const TGrid& digits);
 
 // Every row, column and box holds each digit 1..9 exactly once.
-bool IsSolved(DigitView digits);
+bool IsSolved(const TGrid& digits);

@@ -53,8 +53,9 @@ public:
     static std::string At(int line) { return "line " + std::to_string(line) + ": "; }
     int CurrentLine() const { return Line; }
 
-private:
     static bool Blank(char c) { return static_cast<unsigned char>(c) < 33; }
+
+private:
 
     void Step() {
         const char c = Text[Pos++];
@@ -96,7 +97,7 @@ private:
 bool ParseMarksLine(const std::string& line, int lineNumber, TSavedGame& g, std::string& error) {
     const std::string at = NumberReader::At(lineNumber);
     std::size_t pos = 0, count = 0;
-    const auto blank = [&](std::size_t i) { return line[i] == ' ' || line[i] == '\t'; };
+    const auto blank = [&](std::size_t i) { return NumberReader::Blank(line[i]); };
     while (true) {
         while (pos < line.size() && blank(pos)) ++pos;
         if (pos == line.size()) break;
@@ -219,4 +220,38 @@ bool ParseSavedGame(std::string_view text, TSavedGame& game, std::string& error)
 
     game = std::move(g);
     return true;
+}
+
+TSavedGame SavedGameOf(const TPuzzle& puzzle) {
+    TSavedGame game;
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            const auto sc = static_cast<std::size_t>(c), sr = static_cast<std::size_t>(r);
+            game.Value[sc][sr] = puzzle.Digit(c, r);
+            game.Fixed[sc][sr] = puzzle.Fixed(c, r);
+            game.Marks[sc][sr] = puzzle.Marks(c, r);
+        }
+    game.Hours = puzzle.Time().Hours;
+    game.Minutes = puzzle.Time().Minutes;
+    game.Seconds = puzzle.Time().Seconds;
+    game.DifficultyName = puzzle.DifficultyName();
+    return game;
+}
+
+TPuzzle LoadedPuzzle(const TSavedGame& game) {
+    TGrid givens{};
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            const int v = game.Value[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            if (game.Fixed[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] && v >= 1 && v <= 9)
+                givens[static_cast<std::size_t>(TPuzzle::Index(c, r))] = static_cast<std::uint8_t>(v);
+        }
+    TPuzzle puzzle(givens, 0);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            puzzle.Place(c, r, game.Value[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)],
+                         game.Marks[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]);
+    puzzle.SetTime({game.Hours, game.Minutes, game.Seconds});
+    puzzle.SetDifficultyName(game.DifficultyName);
+    return puzzle;
 }

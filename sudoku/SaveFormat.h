@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "sudoku/Puzzle.h"
+
 // A saved game as its file holds it. Value and Fixed are [column][row], like the board.
 struct TSavedGame {
     std::array<std::array<int, 9>, 9> Value{};
@@ -29,6 +31,14 @@ std::string FormatSavedGame(const TSavedGame& game);
 // 0..255, minutes and seconds 0..59; all 165 numbers must be there, only the
 // difficulty line may be missing (empty name). Line 21 may be missing or blank (no
 // marks); when present it holds exactly 81 numbers 0..511, none for a cell with a
-// digit, and whatever follows it is ignored. On failure `game` is untouched and
-// `error` says where and what, e.g. "line 3: 'x' is not a number".
+// digit, and whatever follows it is ignored. Blanks are any bytes below 33 that end no
+// line, on line 21 as on the others. On failure `game` is untouched and `error` says
+// where and what, e.g. "line 3: 'x' is not a number".
 bool ParseSavedGame(std::string_view text, TSavedGame& game, std::string& error);
+
+// The file's form of a puzzle. What a puzzle can hold, the reader takes back.
+TSavedGame SavedGameOf(const TPuzzle& puzzle);
+
+// The puzzle a file holds: its givens, digits, marks, time and difficulty name; the
+// solution found again from the givens; no history.
+TPuzzle LoadedPuzzle(const TSavedGame& game);

@@ -1,25 +1,84 @@
-// libFuzzer target for the saved-game reader. Besides not crashing, whatever it accepts
-// must come back unchanged through the writer and the reader again.
+// libFuzzer target for the saved-game reader and writer.
+// The input is read twice. As a file: besides not crashing, whatever the reader accepts
+// must come back unchanged through the writer and the reader again. As a script of what
+// a game can do to a puzzle (givens, moves, undo, redo, loaded cells, time, names): the
+// puzzle that results must be written as a file the reader takes, and read back equal.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "sudoku/Puzzle.h"
 #include "sudoku/SaveFormat.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+namespace {
+
+void CheckReader(std::string_view text) {
     TSavedGame game;
     std::string error;
     if (!ParseSavedGame(text, game, error)) {
         if (error.empty()) std::abort();
-        return 0;
+        return;
     }
     for (const auto& column : game.Value)
         for (int v : column)
             if (v < 0 || v > 9) std::abort();
     TSavedGame again;
     if (!ParseSavedGame(FormatSavedGame(game), again, error) || !(again == game)) std::abort();
+}
+
+// Bytes taken one at a time; 0 once they run out.
+struct Script {
+    const std::uint8_t* Data;
+    std::size_t Size, Pos = 0;
+    int Next() { return Pos < Size ? Data[Pos++] : 0; }
+    bool More() const { return Pos < Size; }
+};
+
+void CheckModel(const std::uint8_t* data, std::size_t size) {
+    Script s{data, size};
+    TGrid givens{};
+    for (int n = s.Next() % 40; n > 0; --n) {
+        const int cell = s.Next() % 81;
+        givens[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(s.Next() % 12);
+    }
+    TPuzzle puzzle(givens, TGrid{}, s.Next() % 5);
+    for (int steps = 0; s.More() && steps < 200; ++steps) {
+        const int op = s.Next(), c = s.Next() % 10, r = s.Next() % 10, v = s.Next();
+        switch (op % 10) {
+            case 0: puzzle.EnterDigit(c, r, v % 11); break;
+            case 1: puzzle.ClearCell(c, r); break;
+            case 2: puzzle.ToggleMark(c, r, v % 11); break;
+            case 3: puzzle.ClearMarks(c, r); break;
+            case 4: puzzle.Undo(); break;
+            case 5: puzzle.Redo(); break;
+            case 6: puzzle.Place(c, r, v % 12 - 1, static_cast<TMarks>(v * 257 + s.Next())); break;
+            case 7: puzzle.SetTime({static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(s.Next()),
+                                    static_cast<std::uint8_t>(s.Next())}); break;
+            case 8: puzzle.Tick(); break;
+            default: {
+                std::string name;
+                for (int n = v % 24; n > 0; --n) name += static_cast<char>(s.Next());
+                puzzle.SetDifficultyName(name);
+            }
+        }
+    }
+    const TSavedGame saved = SavedGameOf(puzzle);
+    TSavedGame back;
+    std::string error;
+    if (!ParseSavedGame(FormatSavedGame(saved), back, error) || !(back == saved)) std::abort();
+    const TPuzzle loaded = LoadedPuzzle(back);
+    if (loaded.Digits() != puzzle.Digits() || loaded.Givens() != puzzle.Givens() ||
+        loaded.AllMarks() != puzzle.AllMarks() || !(loaded.Time() == puzzle.Time()) ||
+        loaded.DifficultyName() != puzzle.DifficultyName())
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CheckReader(std::string_view(reinterpret_cast<const char*>(data), size));
+    CheckModel(data, size);
     return 0;
 }

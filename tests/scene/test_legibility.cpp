@@ -146,10 +146,10 @@ protected:
     }
 
     double CellContrast(const Frame& frame, int c, int r) {
-        const TCell& cell = *G->Board[c][r];
+        const TCell& cell = *G->Cells[c][r];
         return InkContrast(frame, Mask([&](Canvas& canvas) {
-                               canvas.PictureBlend(cell.Sprite.Image, cell.Sprite.Pattern, cell.X,
-                                                   cell.Y, Color4All(kWhite));
+                               canvas.PictureBlend(cell.Image, G->Puzzle.Digit(c, r), cell.X, cell.Y,
+                                                   Color4All(kWhite));
                            }));
     }
 
@@ -157,14 +157,15 @@ protected:
     // and the pad open.
     void BoardWithPad() {
         StartEasy();
+        SetGameTime({0, 3, 27});
         int placed = 0;
         for (int c = 1; c < 8 && placed < 4; ++c)
             for (int r = 1; r < 8 && placed < 4; ++r) {
-                if (G->Board[c][r]->Fixed || G->Board[c][r]->Value != 0) continue;
+                if (G->Puzzle.Fixed(c, r) || G->Puzzle.Digit(c, r) != 0) continue;
                 int value = Solution(c, r);
                 if (placed == 3)
                     for (int k = 0; k < 9; ++k)
-                        if (G->Board[k][r]->Fixed) value = G->Board[k][r]->Value;
+                        if (G->Puzzle.Fixed(k, r)) value = G->Puzzle.Digit(k, r);
                 SelectCell(c, r);
                 G->SetNumber(value);
                 ++placed;
@@ -174,7 +175,6 @@ protected:
         ClickCell(c, r);
         ASSERT_TRUE(G->ScreenState().Pad);
         MoveTo(CenterX(*G->NumberButtons[3]), CenterY(*G->NumberButtons[3]));
-        G->ElapsedTime = {0, 3, 27};
         G->GameTimerTimer();
         G->FullBoardWrong = true;  // drawn as when the board is full and wrong
     }
@@ -201,7 +201,7 @@ protected:
             {"win",
              [&] {
                  StartEasy();
-                 G->ElapsedTime = {0, 7, 41};
+                 SetGameTime({0, 7, 41});
                  G->GameTimerTimer();
                  WinGame();
              }},
@@ -221,9 +221,9 @@ TEST_F(Legibility, EveryScreenInEveryTheme) {
     const auto digits = [&] {
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 9; ++r) {
-                const TCell& cell = *G->Board[c][r];
-                if (cell.Fixed) gc = c, gr = r;
-                else if (cell.Value > 0) (cell.Conflict ? wc : pc) = c, (cell.Conflict ? wr : pr) = r;
+                const bool conflict = ConflictCells(G->Puzzle.Digits())[TPuzzle::Index(c, r)];
+                if (G->Puzzle.Fixed(c, r)) gc = c, gr = r;
+                else if (G->Puzzle.Digit(c, r) > 0) (conflict ? wc : pc) = c, (conflict ? wr : pr) = r;
             }
         return pc >= 0 && wc >= 0 && gc >= 0;
     };

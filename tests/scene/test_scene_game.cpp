@@ -157,10 +157,10 @@ TEST_F(Scene, BoardPictureWithConflictAndPad) {
     int c = -1, r = -1, v = 0, fc = -1;
     for (int cc = 1; cc < 8 && c < 0; ++cc)
         for (int rr = 1; rr < 8 && c < 0; ++rr)
-            if (!G->Board[cc][rr]->Fixed)
+            if (!G->Puzzle.Fixed(cc, rr))
                 for (int k = 0; k < 9; ++k)
-                    if (G->Board[k][rr]->Fixed) {
-                        c = cc, r = rr, v = G->Board[k][rr]->Value, fc = k;
+                    if (G->Puzzle.Fixed(k, rr)) {
+                        c = cc, r = rr, v = G->Puzzle.Digit(k, rr), fc = k;
                         break;
                     }
     ASSERT_GE(c, 0);
@@ -178,7 +178,7 @@ TEST_F(Scene, BoardPictureWithConflictAndPad) {
     int e = -1, f = -1;
     for (int cc = 1; cc < 8 && e < 0; ++cc)
         for (int rr = 1; rr < 8 && e < 0; ++rr)
-            if (!G->Board[cc][rr]->Fixed && G->Board[cc][rr]->Value == 0) e = cc, f = rr;
+            if (!G->Puzzle.Fixed(cc, rr) && G->Puzzle.Digit(cc, rr) == 0) e = cc, f = rr;
     ASSERT_GE(e, 0);
     ClickCell(e, f);
     ASSERT_TRUE(G->ScreenState().Pad);
@@ -202,7 +202,7 @@ TEST_F(Scene, BoardPictureWithConflictAndPad) {
             k.Source == static_cast<std::uint16_t>(G->WrongImage->Index) && firstMark < 0)
             firstMark = static_cast<int>(i);
         if (k.Kind == DrawKind::PictureBlend && k.X == 170 && k.Y == 75 && firstCell < 0 &&
-            k.Source == static_cast<std::uint16_t>(G->Board[0][0]->Sprite.Image->Index))
+            k.Source == static_cast<std::uint16_t>(G->Cells[0][0]->Image->Index))
             firstCell = static_cast<int>(i);
         if (k.Kind == DrawKind::Rect && k.X2 == 49 && k.Y2 == 49) highlight = static_cast<int>(i);
     }
@@ -224,7 +224,7 @@ TEST_F(Scene, BoardPictureWithConflictAndPad) {
     ASSERT_GE(firstCell, 0);
     EXPECT_LT(firstMark, firstCell) << "marks lie under the digits";
     EXPECT_GT(highlight, firstCell) << "the highlight lies over the digit";
-    EXPECT_EQ(cmds[highlight].X, G->Board[e][f]->X + 1);
+    EXPECT_EQ(cmds[highlight].X, G->Cells[e][f]->X + 1);
 }
 
 TEST_F(Scene, WrongBoardText) {
@@ -248,7 +248,7 @@ TEST_F(Scene, PauseScreen) {
     const Frame idle = Draw();
     Shot("Idle");
     G->Startgame(1);
-    G->ElapsedTime = {0, 12, 4};
+    SetGameTime({0, 12, 4});
     G->GameTimerTimer();
     Step();
     ClickOn(*G->PauseButton);
@@ -338,7 +338,7 @@ TEST_F(Scene, PanelsDrawInTheirOrderWithThePublisherOnTop) {
 
 TEST_F(Scene, CongratulationScreen) {
     StartEasy();
-    G->ElapsedTime = {0, 7, 41};
+    SetGameTime({0, 7, 41});
     G->GameTimerTimer();
     WinGame();
     const Frame f = Draw();
@@ -370,8 +370,8 @@ TEST_F(Scene, CongratulationScreen) {
 // digit, and pencil marks, in a dark (grey-blue) and a bright (lime) theme.
 TEST_F(Scene, CursorHighlightsAndMarks) {
     StartEasy();
-    auto& B = G->Board;
-    const auto empty = [&](int c, int r) { return B[c][r]->Value == 0; };
+    const TPuzzle& B = G->Puzzle;
+    const auto empty = [&](int c, int r) { return B.Digit(c, r) == 0; };
     const auto find = [&](auto pred, int& fc, int& fr) {
         for (fc = 0; fc < 9; ++fc)
             for (fr = 0; fr < 9; ++fr)
@@ -383,19 +383,22 @@ TEST_F(Scene, CursorHighlightsAndMarks) {
     // sharing anything with the selection.
     int sc = -1, sr = 4;
     for (int c = 3; c < 6; ++c)
-        if (B[c][4]->Fixed) sc = c;
+        if (B.Fixed(c, 4)) sc = c;
     ASSERT_GE(sc, 0);
-    const int digit = B[sc][sr]->Value;
+    const int digit = B.Digit(sc, sr);
     const auto far = [&](int c, int r) { return c != sc && r != sr && (c / 3 != sc / 3 || r / 3 != sr / 3); };
     int pc, pr, dc, dr, mc, mr, nc, nr;
     ASSERT_TRUE(find([&](int c, int r) { return r == sr && c / 3 != sc / 3 && empty(c, r); }, pc, pr));
-    ASSERT_TRUE(find([&](int c, int r) { return far(c, r) && B[c][r]->Value == digit; }, dc, dr));
-    ASSERT_TRUE(find([&](int c, int r) { return far(c, r) && empty(c, r) && !B[c][r]->Fixed; }, mc, mr));
+    ASSERT_TRUE(find([&](int c, int r) { return far(c, r) && B.Digit(c, r) == digit; }, dc, dr));
+    ASSERT_TRUE(find([&](int c, int r) { return far(c, r) && empty(c, r) && !B.Fixed(c, r); }, mc, mr));
     ASSERT_TRUE(find([&](int c, int r) {
-        return far(c, r) && !empty(c, r) && B[c][r]->Value != digit && (c != dc || r != dr);
+        return far(c, r) && !empty(c, r) && B.Digit(c, r) != digit && (c != dc || r != dr);
     }, nc, nr));
-    for (int d : {1, 5, 9}) ToggleMark(B, mc, mr, d);
-    B[nc][nr]->Marks = MarkBit(2);  // forced under a digit: must not show
+    TPuzzle marked = G->Puzzle;
+    for (int d : {1, 5, 9}) marked.ToggleMark(mc, mr, d);
+    // The puzzle keeps no marks with a digit, so (nc, nr) can show none.
+    marked.Place(nc, nr, marked.Digit(nc, nr), MarkBit(2));
+    G->StartPuzzle(marked);
 
     const auto dark = [](unsigned p) { return ColorR(p) + ColorG(p) + ColorB(p) < 3 * 110; };
     const auto darkCount = [&](const Frame& f, Rect r) {

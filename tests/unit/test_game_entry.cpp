@@ -28,17 +28,18 @@ TEST_F(GameEntry, ConflictMarksAndSoundOrder) {
     int c2 = -1, r2 = -1;
     for (int cc = 1; cc < 8 && c2 < 0; ++cc)
         for (int rr = 1; rr < 8 && c2 < 0; ++rr)
-            if (cc != c && rr != r && (cc / 3 != c / 3 || rr / 3 != r / 3) && !G->Board[cc][rr]->Fixed &&
-                G->Board[cc][rr]->Value == 0)
+            if (cc != c && rr != r && (cc / 3 != c / 3 || rr / 3 != r / 3) && !G->Puzzle.Fixed(cc, rr) &&
+                G->Puzzle.Digit(cc, rr) == 0)
                 c2 = cc, r2 = rr;
     ASSERT_GE(c2, 0);
 
     // A digit repeating a given one marks both cells: the click, then the error.
     EXPECT_EQ(Enter(c, r, v), (Sounds{kClick, kWrong}));
-    EXPECT_TRUE(G->Board[c][r]->Conflict);
-    EXPECT_TRUE(G->Board[fc][r]->Conflict);
+    const auto conflict = ConflictCells(G->Puzzle.Digits());
+    EXPECT_TRUE(conflict[TPuzzle::Index(c, r)]);
+    EXPECT_TRUE(conflict[TPuzzle::Index(fc, r)]);
     EXPECT_GE(ConflictCount(), 2);  // the digit may repeat in the column or box too
-    EXPECT_EQ(G->Board[c][r]->Sprite.Pattern, v);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), v);
 
     // The error sound reports the whole board: a blank entry elsewhere plays it again.
     EXPECT_EQ(Enter(c2, r2, 0), (Sounds{kClick, kWrong}));
@@ -46,13 +47,13 @@ TEST_F(GameEntry, ConflictMarksAndSoundOrder) {
     // Removing the repeat clears both marks and the error sound.
     EXPECT_EQ(Enter(c, r, 0), (Sounds{kClick}));
     EXPECT_EQ(ConflictCount(), 0);
-    EXPECT_EQ(G->Board[c][r]->Value, 0);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
 
     // A right press clears a player cell without a click of its own.
     Enter(c, r, v);
     Played().clear();
     RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
-    EXPECT_EQ(G->Board[c][r]->Value, 0);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
     EXPECT_EQ(ConflictCount(), 0);
     EXPECT_EQ(Played(), Sounds{});
 }
@@ -62,7 +63,7 @@ TEST_F(GameEntry, BlankOnAnEmptyCellOnlyClicks) {
     int c, r;
     ASSERT_TRUE(FindInnerEmptyCell(c, r));
     EXPECT_EQ(Enter(c, r, 0), (Sounds{kClick}));
-    EXPECT_EQ(G->Board[c][r]->Value, 0);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
     EXPECT_FALSE(G->FullBoardWrong);
 }
 
@@ -73,7 +74,7 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
     // Every other empty cell gets its solution digit.
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r)
-            if (!G->Board[c][r]->Fixed && !(c == lc && r == lr)) {
+            if (!G->Puzzle.Fixed(c, r) && !(c == lc && r == lr)) {
                 SelectCell(c, r);
                 G->SetNumber(Solution(c, r));
             }
@@ -87,12 +88,21 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
     EXPECT_EQ(G->GameState(), TGame::Playing);
     EXPECT_EQ(Enter(lc, lr, wrong), (Sounds{kClick, kWrong}));
     EXPECT_TRUE(G->FullBoardWrong) << "a second wrong full board keeps it";
+    // A right press empties the cell and checks the board as the blank button does, with
+    // no click of its own.
+    Played().clear();
+    RightClick(170 + 50 * lc + 25, 75 + 50 * lr + 25);
+    EXPECT_EQ(G->Puzzle.Digit(lc, lr), 0);
+    EXPECT_FALSE(G->FullBoardWrong) << "a right press clears it";
+    EXPECT_EQ(Played(), Sounds{});
+    EXPECT_EQ(Enter(lc, lr, wrong), (Sounds{kClick, kWrong}));
+    EXPECT_TRUE(G->FullBoardWrong);
     Enter(lc, lr, 0);
     EXPECT_FALSE(G->FullBoardWrong) << "the blank button clears it";
 
     // The winning digit: theme 0 comes back whatever was in force, the board empties.
     G->ApplyTheme(6);
-    G->ElapsedTime = {0, 3, 4};
+    SetGameTime({0, 3, 4});
     G->GameTimerTimer();
     EXPECT_EQ(Enter(lc, lr, right), (Sounds{kClick, kApplause}));
     EXPECT_EQ(G->GameState(), TGame::Solved);
@@ -102,12 +112,10 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
     EXPECT_FALSE(G->PauseButton->Enabled);
     EXPECT_EQ(G->BackgroundKey, "bg1.image");
     EXPECT_EQ(G->ElapsedTimeText, "0:03:05");
-    for (auto& col : G->Board)
-        for (auto& cell : col) {
-            EXPECT_EQ(cell->Value, 0);
-            EXPECT_FALSE(cell->Fixed);
-            EXPECT_EQ(cell->Sprite.Tint, Color4All(RGBA(0, 100, 225, 255)));
-        }
+    EXPECT_EQ(G->Puzzle.Digits(), TGrid{});
+    EXPECT_EQ(G->Puzzle.Givens(), TGrid{});
+    for (auto& col : G->Cells)
+        for (auto& cell : col) EXPECT_EQ(cell->Tint(false), Color4All(RGBA(0, 100, 225, 255)));
     // The time stands still on the congratulation screen; Esc leads to the idle screen.
     G->GameTimerTimer();
     EXPECT_EQ(G->ElapsedTimeText, "0:03:05");

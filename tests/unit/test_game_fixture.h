@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "sudoku/Rules.h"
 
 #ifndef RUN_DIR
 #define RUN_DIR "build/run"
@@ -156,7 +157,7 @@ protected:
     void WinGame() {
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 9; ++r)
-                if (G->GameInProgress() && !G->Board[c][r]->Fixed && G->Board[c][r]->Value != Solution(c, r)) {
+                if (G->GameInProgress() && !G->Puzzle.Fixed(c, r) && G->Puzzle.Digit(c, r) != Solution(c, r)) {
                     SelectCell(c, r);
                     Key('0' + Solution(c, r));
                 }
@@ -208,7 +209,7 @@ protected:
     bool FindEmptyCell(int& c, int& r) const {
         for (c = 0; c < 9; ++c)
             for (r = 0; r < 9; ++r)
-                if (!G->Board[c][r]->Fixed && G->Board[c][r]->Value == 0) return true;
+                if (!G->Puzzle.Fixed(c, r) && G->Puzzle.Digit(c, r) == 0) return true;
         return false;
     }
     // An empty player cell away from the board's edges, so its pad ring is clear of
@@ -216,17 +217,17 @@ protected:
     bool FindInnerEmptyCell(int& c, int& r) const {
         for (c = 1; c < 8; ++c)
             for (r = 1; r < 8; ++r)
-                if (!G->Board[c][r]->Fixed && G->Board[c][r]->Value == 0) return true;
+                if (!G->Puzzle.Fixed(c, r) && G->Puzzle.Digit(c, r) == 0) return true;
         return false;
     }
     // An inner empty cell and a given digit of its row.
     bool FindRowRepeat(int& c, int& r, int& value, int& fixedCol) const {
         for (c = 1; c < 8; ++c)
             for (r = 1; r < 8; ++r) {
-                if (G->Board[c][r]->Fixed) continue;
+                if (G->Puzzle.Fixed(c, r)) continue;
                 for (fixedCol = 0; fixedCol < 9; ++fixedCol)
-                    if (G->Board[fixedCol][r]->Fixed) {
-                        value = G->Board[fixedCol][r]->Value;
+                    if (G->Puzzle.Fixed(fixedCol, r)) {
+                        value = G->Puzzle.Digit(fixedCol, r);
                         return true;
                     }
             }
@@ -234,11 +235,16 @@ protected:
     }
     int ConflictCount() const {
         int n = 0;
-        for (auto& col : G->Board)
-            for (auto& cell : col) n += cell->Conflict;
+        for (bool conflict : ConflictCells(G->Puzzle.Digits())) n += conflict;
         return n;
     }
-    int Solution(int c, int r) const { return G->SolutionGrid[9 * c + r]; }
+    int Solution(int c, int r) const { return G->Puzzle.Solution()[TPuzzle::Index(c, r)]; }
+    // The game on the board again with its clock at `time`, as a load would put it.
+    void SetGameTime(const TElapsedTime& time) {
+        TPuzzle timed = G->Puzzle;
+        timed.SetTime(time);
+        G->StartPuzzle(timed);
+    }
 
     std::vector<int>& Played() { return G->Sound.Played; }
 

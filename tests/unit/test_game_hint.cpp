@@ -28,8 +28,10 @@ protected:
     }
     std::vector<CellState> Snapshot() const {
         std::vector<CellState> s;
-        for (auto& col : G->Board)
-            for (auto& cell : col) s.push_back({cell->Value, cell->Fixed, cell->Conflict});
+        const auto conflict = ConflictCells(G->Puzzle.Digits());
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r)
+                s.push_back({G->Puzzle.Digit(c, r), G->Puzzle.Fixed(c, r), conflict[TPuzzle::Index(c, r)]});
         return s;
     }
     void Put(int c, int r, int n) {
@@ -59,7 +61,7 @@ TEST_F(GameHint, WrongDigitFirstOtherwiseAStep) {
     for (const auto& tc : cases) {
         Put(c, r, tc.digit);
         const auto before = Snapshot();
-        const auto solution = G->SolutionGrid;
+        const auto solution = G->Puzzle.Solution();
         PressH();
         ASSERT_TRUE(G->HintShowing()) << tc.name;
         EXPECT_EQ(G->HintShown.Hint.What, tc.kind) << tc.name << ": " << G->HintShown.Hint.Text;
@@ -68,7 +70,7 @@ TEST_F(GameHint, WrongDigitFirstOtherwiseAStep) {
             EXPECT_EQ(G->HintShown.Hint.WrongCell, 9 * c + r) << tc.name;
         }
         EXPECT_EQ(Snapshot(), before) << tc.name << ": the hint changed the board";
-        EXPECT_EQ(G->SolutionGrid, solution) << tc.name;
+        EXPECT_EQ(G->Puzzle.Solution(), solution) << tc.name;
     }
 }
 

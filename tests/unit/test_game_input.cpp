@@ -13,7 +13,7 @@ protected:
     bool FindFixedCell(int& c, int& r) const {
         for (c = 1; c < 8; ++c)
             for (r = 1; r < 8; ++r)
-                if (G->Board[c][r]->Fixed) return true;
+                if (G->Puzzle.Fixed(c, r)) return true;
         return false;
     }
     // Puts a player digit into an inner empty cell.
@@ -74,14 +74,15 @@ TEST_F(GameInput, PressThatOpensThePadEntersNoDigit) {
         Played().clear();
         Click(X + k.Dx, Y + k.Dy);
         EXPECT_TRUE(G->ScreenState().Pad);
-        EXPECT_EQ(G->Board[c][r]->Value, 0);
+        EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
         EXPECT_TRUE(Played().empty());
 
         Click(X + k.Dx, Y + k.Dy);
         EXPECT_FALSE(G->ScreenState().Pad);
-        EXPECT_EQ(G->Board[c][r]->Value, k.Under);
-        G->Board[c][r]->Value = 0;
-        G->Board[c][r]->ShowValue();
+        EXPECT_EQ(G->Puzzle.Digit(c, r), k.Under);
+        TPuzzle emptied = G->Puzzle;
+        emptied.Place(c, r, 0, 0);
+        G->StartPuzzle(emptied);
     }
 }
 
@@ -90,7 +91,7 @@ TEST_F(GameInput, RightPressClearsOnlyPlayerCells) {
     int c, r, fc, fr;
     FillInnerCell(c, r, 5);
     ASSERT_TRUE(FindFixedCell(fc, fr));
-    const int given = G->Board[fc][fr]->Value;
+    const int given = G->Puzzle.Digit(fc, fr);
 
     // With the pad open a right press changes nothing.
     int e, f;
@@ -98,15 +99,14 @@ TEST_F(GameInput, RightPressClearsOnlyPlayerCells) {
     ClickCell(e, f);
     ASSERT_TRUE(G->ScreenState().Pad);
     RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
-    EXPECT_EQ(G->Board[c][r]->Value, 5);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 5);
     EXPECT_TRUE(G->ScreenState().Pad);
     PressKey(' ');  // closes the pad
 
     RightClick(170 + 50 * fc + 25, 75 + 50 * fr + 25);
-    EXPECT_EQ(G->Board[fc][fr]->Value, given);
+    EXPECT_EQ(G->Puzzle.Digit(fc, fr), given);
     RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
-    EXPECT_EQ(G->Board[c][r]->Value, 0);
-    EXPECT_EQ(G->Board[c][r]->Sprite.Pattern, 0);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
 }
 
 TEST_F(GameInput, BoardEdges) {
@@ -127,7 +127,7 @@ TEST_F(GameInput, BoardEdges) {
         Press(kButtonLeft, k.X, k.Y);
         EXPECT_EQ(G->SelectedCol, k.OnBoard ? k.Col : 4);
         EXPECT_EQ(G->SelectedRow, k.OnBoard ? k.Row : 4);
-        EXPECT_EQ(G->ScreenState().Pad, k.OnBoard && !G->Board[k.Col][k.Row]->Fixed);
+        EXPECT_EQ(G->ScreenState().Pad, k.OnBoard && !G->Puzzle.Fixed(k.Col, k.Row));
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(GameInput, HiddenBoardIgnoresPresses) {
         Step();
         EXPECT_FALSE(G->ScreenState().Pad);
         if (G->GameInProgress()) {
-            EXPECT_EQ(G->Board[c][r]->Value, 7);
+            EXPECT_EQ(G->Puzzle.Digit(c, r), 7);
         }
         // The pointer state is kept all the same.
         EXPECT_EQ(G->DragStartX, 170 + 50 * c + 25);
@@ -236,8 +236,8 @@ TEST_F(GameInput, SwatchHoverAppliesItsTheme) {
     EXPECT_EQ(G->BackgroundKey, "bg1.image");
     MoveTo(CenterX(s8) + 1, CenterY(s8));
     EXPECT_EQ(G->BackgroundKey, "bg9.image");
-    EXPECT_EQ(G->Board[c][r]->Sprite.Tint, Color4All(RGBA(230, 255, 0, 255)));
-    EXPECT_EQ(G->Board[fc][fr]->Sprite.Tint, Color4All(RGBA(50, 50, 50, 255)));
+    EXPECT_EQ(G->Cells[c][r]->Tint(G->Puzzle.Fixed(c, r)), Color4All(RGBA(230, 255, 0, 255)));
+    EXPECT_EQ(G->Cells[fc][fr]->Tint(G->Puzzle.Fixed(fc, fr)), Color4All(RGBA(50, 50, 50, 255)));
     EXPECT_EQ(G->SayingTextBox->Color, RGBA(250, 230, 50, 255));
 
     // Swatches crossed between two steps are not applied; the theme stays off the strip.

@@ -18,13 +18,13 @@ protected:
     void Select(int c, int r) {
         SelectCell(c, r);
     }
-    TCell& Cell(int c, int r) { return *G->Board[c][r]; }
     bool FindFixedCell(int& c, int& r) const {
         for (c = 0; c < 9; ++c)
             for (r = 0; r < 9; ++r)
-                if (G->Board[c][r]->Fixed) return true;
+                if (G->Puzzle.Fixed(c, r)) return true;
         return false;
     }
+    bool Conflict(int c, int r) const { return ConflictCells(G->Puzzle.Digits())[TPuzzle::Index(c, r)]; }
 };
 
 TEST_F(GameKeys, FormHandsKeypadDigitsAndArrowsAsPlayKeys) {
@@ -70,7 +70,7 @@ TEST_F(GameKeys, DigitAndClearKeysOnPlayerAndGivenCells) {
     int e, f, fc, fr;
     ASSERT_TRUE(FindInnerEmptyCell(e, f));
     ASSERT_TRUE(FindFixedCell(fc, fr));
-    const int given = Cell(fc, fr).Value;
+    const int given = G->Puzzle.Digit(fc, fr);
     struct Case {
         const char* Name;
         bool OnGiven;
@@ -93,14 +93,13 @@ TEST_F(GameKeys, DigitAndClearKeysOnPlayerAndGivenCells) {
         SCOPED_TRACE(k.Name);
         const int c = k.OnGiven ? fc : e, r = k.OnGiven ? fr : f;
         // Values that repeat nothing near (e, f) need no conflict sound: clear first.
-        Cell(e, f).Value = k.Before;
-        Cell(e, f).ShowValue();
-        G->MarkBoardConflicts();
+        TPuzzle before = G->Puzzle;
+        before.Place(e, f, k.Before, 0);
+        G->StartPuzzle(before);
         Select(c, r);
         Played().clear();
         Key(k.Key);
-        EXPECT_EQ(Cell(c, r).Value, k.After);
-        EXPECT_EQ(Cell(c, r).Sprite.Pattern, k.After);
+        EXPECT_EQ(G->Puzzle.Digit(c, r), k.After);
         // A repeat of a given digit adds the error sound after the click.
         if (!k.Heard.empty() && ConflictCount() > 0) EXPECT_EQ(Played(), (Sounds{kClick, kWrong}));
         else EXPECT_EQ(Played(), k.Heard);
@@ -117,8 +116,8 @@ TEST_F(GameKeys, SpaceAndEnterOpenThePadOnTheSelectedCell) {
         Select(e, f);
         Key(key);
         ASSERT_TRUE(G->ScreenState().Pad);
-        EXPECT_EQ(G->NumberButtons[1]->X, Cell(e, f).X - 45);
-        EXPECT_EQ(G->NumberButtons[1]->Y, Cell(e, f).Y - 30);
+        EXPECT_EQ(G->NumberButtons[1]->X, G->Cells[e][f]->X - 45);
+        EXPECT_EQ(G->NumberButtons[1]->Y, G->Cells[e][f]->Y - 30);
         Key(key);
         EXPECT_FALSE(G->ScreenState().Pad) << "pressed again, it closes";
         Select(fc, fr);
@@ -129,7 +128,7 @@ TEST_F(GameKeys, SpaceAndEnterOpenThePadOnTheSelectedCell) {
     Select(e, f);
     Key(' ');
     ClickOn(*G->NumberButtons[6]);
-    EXPECT_EQ(Cell(e, f).Value, 6);
+    EXPECT_EQ(G->Puzzle.Digit(e, f), 6);
     Key(13);
     Key(kCodeDown);
     EXPECT_FALSE(G->ScreenState().Pad);
@@ -159,8 +158,8 @@ TEST_F(GameKeys, KeysWithThePanelOpenOrThePauseScreen) {
     EXPECT_EQ(edit.Text, "52");
     Key(kCodeLeft);
     Key(' ');
-    EXPECT_EQ(Cell(e, f).Value, 0);
-    EXPECT_EQ(Cell(e, f).Marks, 0);
+    EXPECT_EQ(G->Puzzle.Digit(e, f), 0);
+    EXPECT_EQ(G->Puzzle.Marks(e, f), 0);
     EXPECT_FALSE(G->MarkMode);
     EXPECT_FALSE(G->ScreenState().Pad);
     EXPECT_EQ(G->SelectedCol, e);
@@ -170,13 +169,13 @@ TEST_F(GameKeys, KeysWithThePanelOpenOrThePauseScreen) {
     ASSERT_EQ(G->GameState(), TGame::Paused);
     for (int key : {int{'5'}, int{kCodeRight}, int{' '}, int{'n'}, 127}) Key(key);
     Key('z', kShiftCtrl);
-    EXPECT_EQ(Cell(e, f).Value, 0);
+    EXPECT_EQ(G->Puzzle.Digit(e, f), 0);
     EXPECT_EQ(G->SelectedCol, e);
     EXPECT_FALSE(G->ScreenState().Pad);
     EXPECT_FALSE(G->MarkMode);
     ClickOn(*G->PauseButton);
     Key('5');
-    EXPECT_EQ(Cell(e, f).Value, 5);
+    EXPECT_EQ(G->Puzzle.Digit(e, f), 5);
 }
 
 TEST_F(GameKeys, PencilMarksByKeyShiftPadAndSwitch) {
@@ -186,8 +185,8 @@ TEST_F(GameKeys, PencilMarksByKeyShiftPadAndSwitch) {
     Select(e, f);
     // Shift with a digit marks in either mode.
     Key('3', kShiftShift);
-    EXPECT_EQ(Cell(e, f).Marks, MarkBit(3));
-    EXPECT_EQ(Cell(e, f).Value, 0);
+    EXPECT_EQ(G->Puzzle.Marks(e, f), MarkBit(3));
+    EXPECT_EQ(G->Puzzle.Digit(e, f), 0);
     // N switches; digits then toggle marks and 0 clears them.
     Key('n');
     EXPECT_TRUE(G->MarkMode);
@@ -195,22 +194,22 @@ TEST_F(GameKeys, PencilMarksByKeyShiftPadAndSwitch) {
     Key('5');
     Key('7');
     Key('3');
-    EXPECT_EQ(Cell(e, f).Marks, MarkBit(5) | MarkBit(7));
+    EXPECT_EQ(G->Puzzle.Marks(e, f), MarkBit(5) | MarkBit(7));
     Key('0');
-    EXPECT_EQ(Cell(e, f).Marks, 0);
+    EXPECT_EQ(G->Puzzle.Marks(e, f), 0);
     // The pad in mark mode stays open for the next mark; its blank button clears them.
     ClickCell(e, f);
     ASSERT_TRUE(G->ScreenState().Pad);
     ClickOn(*G->NumberButtons[2]);
     ClickOn(*G->NumberButtons[9]);
     EXPECT_TRUE(G->ScreenState().Pad);
-    EXPECT_EQ(Cell(e, f).Marks, MarkBit(2) | MarkBit(9));
+    EXPECT_EQ(G->Puzzle.Marks(e, f), MarkBit(2) | MarkBit(9));
     // The pad tells noted digits from the others.
     MoveTo(20, 300);
     EXPECT_NE(G->NumberButtons[2]->CaptionColor, G->NumberButtons[3]->CaptionColor);
     EXPECT_EQ(G->NumberButtons[2]->CaptionColor, G->NumberButtons[9]->CaptionColor);
     ClickOn(*G->NumberButtons[0]);
-    EXPECT_EQ(Cell(e, f).Marks, 0);
+    EXPECT_EQ(G->Puzzle.Marks(e, f), 0);
     Key(13);  // closes the pad
     // The switch in the top bar goes back to digits; a digit then wipes the cell's marks.
     Key('4');
@@ -218,8 +217,8 @@ TEST_F(GameKeys, PencilMarksByKeyShiftPadAndSwitch) {
     EXPECT_FALSE(G->MarkMode);
     EXPECT_EQ(G->MarkModeButton->Caption, "Digits");
     Key('8');
-    EXPECT_EQ(Cell(e, f).Value, 8);
-    EXPECT_EQ(Cell(e, f).Marks, 0);
+    EXPECT_EQ(G->Puzzle.Digit(e, f), 8);
+    EXPECT_EQ(G->Puzzle.Marks(e, f), 0);
 }
 
 // Undo and redo give back the boards and mark conflicts again as an entry does, with
@@ -230,34 +229,34 @@ TEST_F(GameKeys, UndoRedoConflictsAndHistoryStarts) {
     ASSERT_TRUE(FindRowRepeat(c, r, v, fc));
     Select(c, r);
     Key('0' + v);
-    ASSERT_TRUE(Cell(c, r).Conflict);
+    ASSERT_TRUE(Conflict(c, r));
     Key('5', kShiftShift);  // a digit holds no marks: no step
     const auto undo = [&] { Played().clear(); Key('z', kShiftCtrl); return Played(); };
     const auto redo = [&](int key, int shift) { Played().clear(); Key(key, shift); return Played(); };
 
     EXPECT_EQ(undo(), Sounds{kClick});
-    EXPECT_EQ(Cell(c, r).Value, 0);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
     EXPECT_EQ(ConflictCount(), 0);
     EXPECT_EQ(redo('y', kShiftCtrl), (Sounds{kClick, kWrong}));
-    EXPECT_EQ(Cell(c, r).Value, v);
-    EXPECT_TRUE(Cell(c, r).Conflict);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), v);
+    EXPECT_TRUE(Conflict(c, r));
     EXPECT_EQ(undo(), Sounds{kClick});
     EXPECT_EQ(redo('z', kShiftCtrl | kShiftShift), (Sounds{kClick, kWrong}));
-    EXPECT_TRUE(Cell(c, r).Conflict);
+    EXPECT_TRUE(Conflict(c, r));
     EXPECT_EQ(redo('y', kShiftCtrl), Sounds{}) << "nothing left to redo";
 
     // A mark step undoes with a click and no conflict pass.
     Key('0');
     Key('6', kShiftShift);
     EXPECT_EQ(undo(), Sounds{kClick});
-    EXPECT_EQ(Cell(c, r).Marks, 0);
+    EXPECT_EQ(G->Puzzle.Marks(c, r), 0);
     EXPECT_EQ(undo(), (Sounds{kClick, kWrong})) << "the clear undone brings the repeat back";
 
     // A right click is a step too.
     RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
-    EXPECT_EQ(Cell(c, r).Value, 0);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
     undo();
-    EXPECT_EQ(Cell(c, r).Value, v);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), v);
 
     struct Fresh {
         const char* Name;
@@ -293,7 +292,7 @@ TEST_F(GameKeys, UndoAfterAFullWrongBoard) {
     ASSERT_TRUE(FindInnerEmptyCell(lc, lr));
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r)
-            if (!Cell(c, r).Fixed && !(c == lc && r == lr)) {
+            if (!G->Puzzle.Fixed(c, r) && !(c == lc && r == lr)) {
                 Select(c, r);
                 Key('0' + Solution(c, r));
             }
@@ -307,5 +306,5 @@ TEST_F(GameKeys, UndoAfterAFullWrongBoard) {
     // The right digit from the keyboard wins as the pad's does.
     Key('0' + Solution(lc, lr));
     EXPECT_EQ(G->GameState(), TGame::Solved);
-    EXPECT_FALSE(G->History.CanUndo());
+    EXPECT_FALSE(G->Puzzle.History().CanUndo());
 }

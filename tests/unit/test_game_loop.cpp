@@ -75,7 +75,7 @@ TEST_F(SleepingLoop, EachScreenWakesOnlyWhenSomethingOnItCanChange) {
         c.Setup();
         RunFor(0.5);  // whatever the setup left to draw
         const int frames = G->ADevice.FramesDrawn();
-        const auto time = G->ElapsedTime;
+        const auto time = G->Puzzle.Time();
         const long long start = StepsAccounted();
         const double t0 = Clk.T;
         Wakes = 0;
@@ -84,7 +84,7 @@ TEST_F(SleepingLoop, EachScreenWakesOnlyWhenSomethingOnItCanChange) {
         EXPECT_GE(Wakes, 10);  // the clock keeps its second in every state
         EXPECT_NEAR(static_cast<double>(StepsAccounted() - start), (Clk.T - t0) * 60, 1.0);
         const bool ticking = G->ScreenState().Up == ScreenId::Playing;
-        EXPECT_EQ(G->ElapsedTime.Seconds, ticking ? (time.Seconds + 10) % 60 : time.Seconds);
+        EXPECT_EQ(G->Puzzle.Time().Seconds, ticking ? (time.Seconds + 10) % 60 : time.Seconds);
         // A screen without a clock or a caret draws nothing more.
         if (!ticking && !G->BlinkingCaret()) {
             EXPECT_EQ(G->ADevice.FramesDrawn(), frames);

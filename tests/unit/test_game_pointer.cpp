@@ -13,11 +13,9 @@ class GamePointer : public GameFixture {
 protected:
     // Makes a cell an empty player cell whatever the puzzle put there.
     void FreeCell(int c, int r) {
-        TCell& cell = *G->Board[c][r];
-        cell.Value = 0;
-        cell.SetFixed(false);
-        cell.ShowValue();
-        G->MarkBoardConflicts();
+        TGrid givens = G->Puzzle.Givens();
+        givens[TPuzzle::Index(c, r)] = 0;
+        G->StartPuzzle(TPuzzle(givens, G->Puzzle.Solution(), G->Puzzle.Level()));
     }
 };
 
@@ -32,7 +30,7 @@ TEST_F(GamePointer, SharedEdgesActOnOneButton) {
         // "Easy" spans rows 105..131 and "Medium" rows 130..156; "Medium" is drawn later.
         {"Easy over Medium", [&] { ClickOn(*G->NewGameButton); }, 260, 130,
          [&] {
-             EXPECT_EQ(G->DifficultyName, "medium");
+             EXPECT_EQ(G->Puzzle.DifficultyName(), "medium");
              EXPECT_EQ(Played(), std::vector<int>{kClick}) << "one button, one new game";
          }},
         // The close button spans columns 779..799, the minimise button 759..779.
@@ -82,7 +80,7 @@ TEST_F(GamePointer, PadDigitOverAnotherButtonEntersTheDigitOnly) {
         Played().clear();
         Click(k.X, k.Y);
         Step(3);
-        EXPECT_EQ(G->Board[k.Col][k.Row]->Value, k.Digit);
+        EXPECT_EQ(G->Puzzle.Digit(k.Col, k.Row), k.Digit);
         EXPECT_EQ(G->GameState(), TGame::Playing);
         EXPECT_FALSE(G->DifficultyPanel->Visible || G->HelpPanel->Visible || G->ConfirmPanel->Visible);
         EXPECT_TRUE(ShellRec.Opened.empty());

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "sudoku/SaveFormat.h"
 #include "tests/unit/test_game_fixture.h"
 
 namespace {
@@ -31,12 +32,21 @@ void CheckInvariants(const TGame& g) {
         ASSERT_EQ(s.Up, ScreenId::Playing);
         ASSERT_EQ(s.Panel, PanelId::None);
     }
-    for (const auto& col : g.Board)
-        for (const auto& cell : col) {
-            ASSERT_GE(cell->Value, 0);
-            ASSERT_LE(cell->Value, 9);
-            ASSERT_EQ(cell->Sprite.Pattern, cell->Value);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            ASSERT_GE(g.Puzzle.Digit(c, r), 0);
+            ASSERT_LE(g.Puzzle.Digit(c, r), 9);
+            if (g.Puzzle.Fixed(c, r)) {
+                ASSERT_EQ(g.Puzzle.Digit(c, r), g.Puzzle.Given(c, r));
+            }
+            if (g.Puzzle.Digit(c, r) != 0) {
+                ASSERT_EQ(g.Puzzle.Marks(c, r), 0);
+            }
         }
+    // Whatever the game holds, its saved file reads back.
+    TSavedGame back;
+    std::string error;
+    ASSERT_TRUE(ParseSavedGame(FormatSavedGame(SavedGameOf(g.Puzzle)), back, error)) << error;
     ASSERT_GE(g.SelectedCol, 0);
     ASSERT_LE(g.SelectedCol, 8);
     ASSERT_GE(g.SelectedRow, 0);

@@ -112,7 +112,7 @@ protected:
         g.Startgame(1);
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 9; ++r)
-                if (!g.Board[c][r]->Fixed) {
+                if (!g.Puzzle.Fixed(c, r)) {
                     const int x = 170 + 50 * c + 25, y = 75 + 50 * r + 25;
                     Point(g, x, y);
                     Send(g, InputEvent::Mouse(InputEvent::Kind::MouseDown, x, y, kButtonLeft));

@@ -211,7 +211,7 @@ TEST_F(GameStartup, CreationBuildsEverything) {
     EXPECT_FALSE(G->HelpPanel->TextBoxes[0]->Words.empty());
     // Theme 0 is in force.
     EXPECT_EQ(G->BackgroundKey, "bg1.image");
-    EXPECT_EQ(G->Board[4][4]->PlayerColor, Color4All(RGBA(0, 100, 225, 255)));
+    EXPECT_EQ(G->Cells[4][4]->PlayerColor, Color4All(RGBA(0, 100, 225, 255)));
     EXPECT_EQ(G->SayingTextBox->Color, RGBA(250, 230, 50, 255));
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(G->StyleSwatches[i]->Pattern, i);

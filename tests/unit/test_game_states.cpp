@@ -181,7 +181,7 @@ TEST_F(GameStates, SolvedScreen) {
 
 TEST_F(GameStates, StartgameResetsTheGame) {
     StartEasy();
-    G->ElapsedTime = {1, 2, 3};
+    SetGameTime({1, 2, 3});
     G->FullBoardWrong = true;
     int c, r;
     ASSERT_TRUE(FindInnerEmptyCell(c, r));
@@ -194,8 +194,8 @@ TEST_F(GameStates, StartgameResetsTheGame) {
     EXPECT_FALSE(G->ScreenState().Pad);
     EXPECT_TRUE(G->SaveButton->Enabled);
     EXPECT_TRUE(G->PauseButton->Enabled);
-    EXPECT_EQ(G->ElapsedTime.Hours + G->ElapsedTime.Minutes + G->ElapsedTime.Seconds, 0);
-    EXPECT_EQ(G->DifficultyName, "medium");
+    EXPECT_EQ(G->Puzzle.Time(), TElapsedTime{});
+    EXPECT_EQ(G->Puzzle.DifficultyName(), "medium");
     EXPECT_EQ(Played(), std::vector<int>{TGame::SoundClick});
 }
 
@@ -211,16 +211,15 @@ TEST_F(GameStates, DifficultyButtonsGiveTheirGivens) {
         StartToIdle();
         ClickOn(*G->NewGameButton);
         ClickOn(DifficultyButton(c.Button));
-        int fixed = 0, conflicts = 0;
-        for (auto& col : G->Board)
-            for (auto& cell : col) {
-                fixed += cell->Fixed;
-                conflicts += cell->Conflict;
-                EXPECT_EQ(cell->Value != 0, cell->Fixed);
+        int fixed = 0;
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row) {
+                fixed += G->Puzzle.Fixed(col, row);
+                EXPECT_EQ(G->Puzzle.Digit(col, row) != 0, G->Puzzle.Fixed(col, row));
             }
         EXPECT_EQ(fixed, c.Givens);
-        EXPECT_EQ(conflicts, 0);
-        EXPECT_EQ(G->DifficultyName, c.Name);
+        EXPECT_EQ(ConflictCount(), 0);
+        EXPECT_EQ(G->Puzzle.DifficultyName(), c.Name);
         EXPECT_FALSE(G->DifficultyPanel->Visible);
         // The button's click and the game's start; no error sound for a fresh puzzle.
         EXPECT_EQ(Played(), (std::vector<int>{TGame::SoundClick, TGame::SoundClick}));
@@ -245,14 +244,14 @@ TEST_F(GameStates, ClockRunsOnlyWhilePlaying) {
         G->Startgame(1);
         c.Enter();
         G->GameTimerTimer();
-        EXPECT_EQ(G->ElapsedTime.Seconds, c.Runs ? 1 : 0);
+        EXPECT_EQ(G->Puzzle.Time().Seconds, c.Runs ? 1 : 0);
     }
 }
 
 TEST_F(GameStates, ClockText) {
     StartEasy();
     struct Case {
-        TGame::TElapsedTime Before;
+        TElapsedTime Before;
         const char* Text;
     };
     const Case cases[] = {
@@ -264,14 +263,14 @@ TEST_F(GameStates, ClockText) {
         {{255, 59, 59}, "0:00:00"},
     };
     for (const Case& c : cases) {
-        G->ElapsedTime = c.Before;
+        SetGameTime(c.Before);
         G->GameTimerTimer();
         EXPECT_EQ(G->ElapsedTimeText, c.Text);
     }
     // Resetting the counters leaves the text until the next tick.
     G->Startgame(1);
     EXPECT_EQ(G->ElapsedTimeText, "0:00:00");
-    G->ElapsedTime = {0, 0, 41};
+    SetGameTime({0, 0, 41});
     G->Startgame(1);
     EXPECT_EQ(G->ElapsedTimeText, "0:00:00");
     G->GameTimerTimer();
@@ -292,5 +291,5 @@ TEST_F(GameStates, IdleRunsSixtyStepsAndOneTickASecond) {
     EXPECT_LE(steps, 61);
     Clk.T += 0.02;
     G->Idle();
-    EXPECT_EQ(G->ElapsedTime.Seconds, 1);
+    EXPECT_EQ(G->Puzzle.Time().Seconds, 1);
 }

@@ -12,15 +12,6 @@ namespace {
 
 class GeneratorTest : public ::testing::Test {
 protected:
-    GeneratorTest() {
-        images.Add("numbers2.image", 500, 50, 50, 50, "");
-        BuildBoard(board, images);
-    }
-
-    TCell& At(int c, int r) { return *board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]; }
-
-    ImageList images;
-    TBoard board;
     TGrid solution{}, given{};
 };
 
@@ -54,12 +45,7 @@ TEST(SeedGrid, PlacesAtMost21DigitsWithoutARepeat) {
     }
 }
 
-TEST_F(GeneratorTest, EachLevelRevealsItsCountOfASolution) {
-    const Color4 themeFixed = Color4All(RGBA(1, 2, 3, 255));
-    const Color4 themePlayer = Color4All(RGBA(4, 5, 6, 255));
-    for (auto& column : board)
-        for (auto& cell : column) cell->SetColors(themeFixed, themePlayer);
-
+TEST(GeneratePuzzle, EachLevelRevealsItsCountOfASolution) {
     struct Level {
         int level, fixed;
         const char* name;
@@ -67,26 +53,28 @@ TEST_F(GeneratorTest, EachLevelRevealsItsCountOfASolution) {
     for (const Level lv : {Level{1, 42, "easy"}, Level{2, 32, "medium"}, Level{3, 25, "hard"}}) {
         EXPECT_STREQ(DifficultyName(lv.level), lv.name);
         for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-            At(0, 0).Value = 9;  // a player's digit from an earlier game must go
             std::mt19937_64 rng(seed);
-            GeneratePuzzle(lv.level, rng, solution, given, board);
+            const TPuzzle puzzle = GeneratePuzzle(lv.level, rng);
+            const TGrid& solution = puzzle.Solution();
+            const TGrid& given = puzzle.Givens();
 
             ASSERT_TRUE(IsGridValid(solution));
             int fixed = 0;
             for (int c = 0; c < 9; ++c)
                 for (int r = 0; r < 9; ++r) {
                     const auto i = static_cast<std::size_t>(9 * c + r);
-                    const TCell& cell = At(c, r);
                     ASSERT_TRUE(solution[i] >= 1 && solution[i] <= 9);
                     EXPECT_TRUE(given[i] == 0 || given[i] == solution[i]);
-                    EXPECT_EQ(cell.Value, given[i]);
-                    EXPECT_EQ(cell.Sprite.Pattern, cell.Value);
-                    EXPECT_EQ(cell.Fixed, given[i] != 0);
-                    EXPECT_EQ(cell.Sprite.Tint, cell.Fixed ? themeFixed : themePlayer);
-                    fixed += cell.Fixed;
+                    EXPECT_EQ(puzzle.Digit(c, r), given[i]);
+                    EXPECT_EQ(puzzle.Marks(c, r), 0);
+                    fixed += puzzle.Fixed(c, r);
                 }
             EXPECT_EQ(fixed, lv.fixed) << lv.name << " seed " << seed;
-            EXPECT_FALSE(MarkConflicts(board)) << lv.name << " seed " << seed;
+            EXPECT_FALSE(AnyConflict(puzzle.Digits())) << lv.name << " seed " << seed;
+            EXPECT_EQ(puzzle.DifficultyName(), lv.name);
+            EXPECT_EQ(puzzle.Level(), lv.level);
+            EXPECT_TRUE(puzzle.Time() == TElapsedTime{});
+            EXPECT_FALSE(puzzle.History().CanUndo());
         }
     }
 }

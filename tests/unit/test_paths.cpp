@@ -163,15 +163,15 @@ TEST_F(InstalledGameTest, SavesIntoTheDataHomeAndLoadsBack) {
     SaveAs("mine");
     EXPECT_TRUE(ShellRec.Messages.empty()) << ShellRec.Messages[0];
     EXPECT_TRUE(fs::is_regular_file(Saves + "/mine.sud"));
-    const int first = G->Board[0][0]->Value;
+    const int first = G->Puzzle.Digit(0, 0);
 
     G->Startgame(2);
     G->LoadClick(nullptr);
     EXPECT_EQ(G->SaveLoadPanel->ListBoxes[0]->Items, std::vector<std::string>{"mine"});
     G->SaveLoadPanel->EditBoxes[0]->SetText("mine");
     G->LoadSave(nullptr);
-    EXPECT_EQ(G->DifficultyName, "easy");
-    EXPECT_EQ(G->Board[0][0]->Value, first);
+    EXPECT_EQ(G->Puzzle.DifficultyName(), "easy");
+    EXPECT_EQ(G->Puzzle.Digit(0, 0), first);
     EXPECT_FALSE(fs::exists(Folder.Dir / "Saves")) << "nothing is written to the working folder";
 }
 

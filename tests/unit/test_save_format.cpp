@@ -1,6 +1,7 @@
 // The saved-game file: its exact layout, what the reader tolerates and what it refuses.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,13 @@ TEST(SaveFormat, MarksLine) {
     TSavedGame back;
     std::string error;
     ASSERT_TRUE(ParseSavedGame(text, back, error)) << error;
+    EXPECT_EQ(back, g);
+
+    // Any blank may part the marks, as it may part the other lines' numbers.
+    std::string blanks = text;
+    for (std::size_t i = line21; i < blanks.size(); ++i)
+        if (blanks[i] == ' ') blanks.replace(i, 1, i % 2 ? "\f" : " \v\t");
+    ASSERT_TRUE(ParseSavedGame(blanks, back, error)) << error;
     EXPECT_EQ(back, g);
 
     TSavedGame plain = g;
@@ -212,6 +220,101 @@ TEST(SaveFormat, RefusesMalformedFilesWithTheReason) {
         EXPECT_EQ(error, c.Error);
         EXPECT_EQ(g, Sentinel());
     }
+}
+
+// Whatever a puzzle is made to hold, its file reads back as the same puzzle: marks under
+// a digit, a digit that is none, a name with line ends, a time past 59 never reach the
+// writer, so it never writes what the reader refuses.
+TEST(SaveFormat, EveryPuzzleComesBackFromItsFile) {
+    TGrid givens{};
+    givens[0] = 5;
+    givens[TPuzzle::Index(4, 4)] = 7;
+    struct Case {
+        const char* Name;
+        std::function<void(TPuzzle&)> Make;
+        std::function<void(const TPuzzle&)> Check;
+    };
+    const auto none = [](const TPuzzle&) {};
+    const Case cases[] = {
+        {"new game", [](TPuzzle&) {}, none},
+        {"digits, marks and a move undone",
+         [](TPuzzle& p) {
+             p.ToggleMark(1, 0, 3);
+             p.ToggleMark(1, 0, 9);
+             p.EnterDigit(2, 0, 3);
+             p.ToggleMark(8, 8, 9);
+             p.Undo();
+         },
+         [](const TPuzzle& p) { EXPECT_EQ(p.Marks(1, 0), MarkBit(9)); }},
+        {"marks placed with a digit",
+         [](TPuzzle& p) {
+             p.Place(3, 3, 6, kAllMarks);
+             p.Place(0, 0, 0, kAllMarks);  // the given
+         },
+         [](const TPuzzle& p) {
+             EXPECT_EQ(p.Digit(3, 3), 6);
+             EXPECT_EQ(p.Marks(3, 3), 0);
+             EXPECT_EQ(p.Digit(0, 0), 5);
+             EXPECT_EQ(p.Marks(0, 0), 0);
+         }},
+        {"marks beyond 9 and a digit above 9",
+         [](TPuzzle& p) {
+             p.Place(5, 5, 0, 0xFFFF);
+             p.Place(6, 6, 12, 0);
+         },
+         [](const TPuzzle& p) {
+             EXPECT_EQ(p.Marks(5, 5), kAllMarks);
+             EXPECT_EQ(p.Digit(6, 6), 0);
+         }},
+        {"name with line ends", [](TPuzzle& p) { p.SetDifficultyName("easy\n\f\r1"); },
+         [](const TPuzzle& p) { EXPECT_EQ(p.DifficultyName(), "easy \f 1"); }},
+        {"long name", [](TPuzzle& p) { p.SetDifficultyName(std::string(5000, 'x')); },
+         [](const TPuzzle& p) { EXPECT_EQ(p.DifficultyName().size(), kMaxDifficultyName); }},
+        {"time past 59", [](TPuzzle& p) { p.SetTime({255, 75, 130}); },
+         [](const TPuzzle& p) { EXPECT_EQ(p.Time(), (TElapsedTime{0, 17, 10})); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TPuzzle p(givens, 0);
+        p.ToggleMark(2, 2, 4);  // marks too, so line 21 is written
+        k.Make(p);
+        k.Check(p);
+        const TSavedGame saved = SavedGameOf(p);
+        TSavedGame back;
+        std::string error;
+        ASSERT_TRUE(ParseSavedGame(FormatSavedGame(saved), back, error)) << error;
+        EXPECT_EQ(back, saved);
+        const TPuzzle loaded = LoadedPuzzle(back);
+        EXPECT_EQ(loaded.Digits(), p.Digits());
+        EXPECT_EQ(loaded.Givens(), p.Givens());
+        EXPECT_EQ(loaded.AllMarks(), p.AllMarks());
+        EXPECT_EQ(loaded.Time(), p.Time());
+        EXPECT_EQ(loaded.DifficultyName(), p.DifficultyName());
+        EXPECT_FALSE(loaded.History().CanUndo());
+    }
+}
+
+// A loaded puzzle's solution is its givens' own, and its level the one its name names.
+TEST(SaveFormat, LoadedPuzzleFindsItsSolutionAndLevel) {
+    const char* const solved = "748153269369728514125496837812964375936875421457312698581239746294687153673541982";
+    const char* const puzzle = "..81..26.3.9...5.41.5.9...78.2.643.5.36875...4.7312698.........29...7153.7.541.8.";
+    TSavedGame g;
+    TGrid solution{};
+    for (int i = 0; i < 81; ++i) {
+        solution[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(solved[i] - '0');
+        const auto c = static_cast<std::size_t>(i / 9), r = static_cast<std::size_t>(i % 9);
+        g.Fixed[c][r] = puzzle[i] != '.';
+        g.Value[c][r] = g.Fixed[c][r] ? puzzle[i] - '0' : 0;
+    }
+    g.DifficultyName = "medium";
+    EXPECT_EQ(LoadedPuzzle(g).Solution(), solution);
+    EXPECT_EQ(LoadedPuzzle(g).Level(), 2);
+
+    // Givens of no single solution leave it unknown.
+    g.Fixed = {};
+    g.DifficultyName = "mine";
+    EXPECT_EQ(LoadedPuzzle(g).Solution(), TGrid{});
+    EXPECT_EQ(LoadedPuzzle(g).Level(), 0);
 }
 
 }  // namespace

@@ -65,21 +65,19 @@ TSavedGame Capture(const TGame& g) {
     TSavedGame s;
     for (std::size_t c = 0; c < 9; ++c)
         for (std::size_t r = 0; r < 9; ++r) {
-            s.Value[c][r] = g.Board[c][r]->Value;
-            s.Fixed[c][r] = g.Board[c][r]->Fixed;
+            s.Value[c][r] = g.Puzzle.Digit(static_cast<int>(c), static_cast<int>(r));
+            s.Fixed[c][r] = g.Puzzle.Fixed(static_cast<int>(c), static_cast<int>(r));
         }
-    s.Hours = g.ElapsedTime.Hours;
-    s.Minutes = g.ElapsedTime.Minutes;
-    s.Seconds = g.ElapsedTime.Seconds;
-    s.DifficultyName = g.DifficultyName;
+    s.Hours = g.Puzzle.Time().Hours;
+    s.Minutes = g.Puzzle.Time().Minutes;
+    s.Seconds = g.Puzzle.Time().Seconds;
+    s.DifficultyName = g.Puzzle.DifficultyName();
     return s;
 }
 
 std::vector<bool> Conflicts(const TGame& g) {
-    std::vector<bool> out;
-    for (const auto& column : g.Board)
-        for (const auto& cell : column) out.push_back(cell->Conflict);
-    return out;
+    const auto conflict = ConflictCells(g.Puzzle.Digits());
+    return std::vector<bool>(conflict.begin(), conflict.end());
 }
 
 // What a failed load or save must leave alone.
@@ -157,14 +155,14 @@ protected:
 
     // A player digit that repeats a given one of the same row.
     void EnterConflictingDigit() {
-        for (std::size_t r = 0; r < 9; ++r)
-            for (std::size_t c = 0; c < 9; ++c) {
-                if (!G->Board[c][r]->Fixed) continue;
-                for (std::size_t e = 0; e < 9; ++e)
-                    if (G->Board[e][r]->Value == 0) {
-                        G->Board[e][r]->Value = G->Board[c][r]->Value;
-                        G->Board[e][r]->ShowValue();
-                        G->MarkBoardConflicts();
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c) {
+                if (!G->Puzzle.Fixed(c, r)) continue;
+                for (int e = 0; e < 9; ++e)
+                    if (G->Puzzle.Digit(e, r) == 0) {
+                        TPuzzle repeat = G->Puzzle;
+                        repeat.Place(e, r, G->Puzzle.Digit(c, r), 0);
+                        G->StartPuzzle(repeat);
                         return;
                     }
             }
@@ -175,7 +173,7 @@ protected:
 TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConflicts) {
     Start();
     EnterConflictingDigit();
-    G->ElapsedTime = {1, 2, 3};
+    SetGameTime({1, 2, 3});
     const TSavedGame saved = Capture(*G);
     const std::vector<bool> conflicts = Conflicts(*G);
     ASSERT_NE(std::count(conflicts.begin(), conflicts.end(), true), 0);
@@ -202,11 +200,6 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(Capture(*G), saved);
     EXPECT_EQ(Conflicts(*G), conflicts);
-    for (const auto& column : G->Board)
-        for (const auto& cell : column) {
-            EXPECT_EQ(cell->Sprite.Pattern, cell->Value);
-            EXPECT_EQ(cell->Sprite.Tint, cell->Fixed ? cell->FixedColor : cell->PlayerColor);
-        }
     EXPECT_EQ(G->Sound.Played, (std::vector<int>{TGame::SoundWrong, TGame::SoundClick}));
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
     EXPECT_EQ(G->GameState(), TGame::Playing);
@@ -215,9 +208,65 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
     EXPECT_TRUE(G->PauseButton->Enabled);
 }
 
+// A load puts the file's whole game on the board and checks it as an entry does: a full
+// wrong board says "Wrong!", and the hint and the win go by the file's own givens and
+// solution, not the game played before. A solved board shows as it is; the next entry
+// wins.
+TEST_F(SavedGamesTest, LoadChecksTheBoardAndPlaysTheFilesOwnGame) {
+    Start();
+    int lc, lr;
+    ASSERT_TRUE(FindInnerEmptyCell(lc, lr));
+    const TGrid solution = G->Puzzle.Solution();
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (!G->Puzzle.Fixed(c, r)) {
+                SelectCell(c, r);
+                G->SetNumber(c == lc && r == lr ? Solution(c, r) % 9 + 1 : Solution(c, r));
+            }
+    ASSERT_TRUE(G->FullBoardWrong);
+    SaveAs("wrong");
+    TSavedGame solved = Capture(*G);
+    solved.Value[static_cast<std::size_t>(lc)][static_cast<std::size_t>(lr)] = Solution(lc, lr);
+    Write("Saves/solved.sud", FormatSavedGame(solved));
+    const auto load = [&](const std::string& name) {
+        G->LoadClick(nullptr);
+        Edit().SetText(name);
+        Played().clear();
+        G->LoadSave(nullptr);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    };
+    const auto enterLast = [&] {
+        SelectCell(lc, lr);
+        G->SetNumber(Solution(lc, lr));
+    };
+
+    G->Startgame(2);
+    ASSERT_NE(G->Puzzle.Solution(), solution);
+    ASSERT_FALSE(G->FullBoardWrong);
+    load("wrong");
+    EXPECT_TRUE(G->FullBoardWrong);
+    EXPECT_EQ(Played(), (std::vector<int>{TGame::SoundWrong, TGame::SoundClick}));
+    EXPECT_EQ(G->Puzzle.Solution(), solution);
+    EXPECT_FALSE(G->Puzzle.History().CanUndo());
+    G->ShowHint();
+    EXPECT_EQ(G->HintShown.Hint.What, THint::WrongDigit);
+    EXPECT_EQ(G->HintShown.Hint.WrongCell, TPuzzle::Index(lc, lr));
+    enterLast();
+    EXPECT_EQ(G->GameState(), TGame::Solved);
+
+    PressKey(kCodeEsc);
+    load("solved");
+    EXPECT_EQ(G->GameState(), TGame::Playing);
+    EXPECT_TRUE(G->GameInProgress());
+    EXPECT_FALSE(G->FullBoardWrong);
+    EXPECT_EQ(Played(), std::vector<int>{TGame::SoundClick}) << "no applause for a loaded board";
+    enterLast();
+    EXPECT_EQ(G->GameState(), TGame::Solved);
+}
+
 TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
     Start();
-    G->ElapsedTime = {0, 4, 4};
+    SetGameTime({0, 4, 4});
     std::string good;
     {
         TSavedGame g;
@@ -257,8 +306,8 @@ TEST_F(SavedGamesTest, MalformedFileLeavesEverythingAsItWasWithOneMessage) {
         if (c.Message.empty()) {
             EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
             EXPECT_EQ(G->GameState(), TGame::Playing);
-            EXPECT_EQ(G->Board[0][0]->Value, 5);
-            EXPECT_EQ(G->DifficultyName, "");
+            EXPECT_EQ(G->Puzzle.Digit(0, 0), 5);
+            EXPECT_EQ(G->Puzzle.DifficultyName(), "");
         } else {
             EXPECT_TRUE(G->MessagePanel->Visible);
             EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.Message});
@@ -273,7 +322,7 @@ TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
     SaveAs("dup");
     const std::string first = Slurp("Saves/dup.sud");
 
-    G->ElapsedTime = {0, 30, 0};
+    SetGameTime({0, 30, 0});
     SaveAs("dup");
     EXPECT_TRUE(G->ConfirmPanel->Visible);
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
@@ -326,7 +375,7 @@ TEST_F(SavedGamesTest, FailedSaveKeepsTheOldFileThePanelAndTheGame) {
     Start();
     SaveAs("old");
     const std::string old = Slurp("Saves/old.sud");
-    G->ElapsedTime = {0, 9, 9};
+    SetGameTime({0, 9, 9});
 
     // The rewrite hits the file size limit half way (this works for root too).
     SaveAs("old");
@@ -524,10 +573,10 @@ TEST_F(SavedGamesTest, MessageDialogLiesOverTheScreenUntilAClickEnterOrEsc) {
 
 TEST_F(SavedGamesTest, ClockShowsTheGamesTimeAtOnce) {
     Start();
-    G->ElapsedTime = {0, 6, 59};
+    SetGameTime({0, 6, 59});
     G->GameTimerTimer();
     ASSERT_EQ(G->ElapsedTimeText, "0:07:00");
-    G->ElapsedTime = {1, 2, 3};
+    SetGameTime({1, 2, 3});
     SaveAs("timed");
     const struct {
         const char* Name;

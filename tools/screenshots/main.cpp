@@ -59,15 +59,22 @@ struct Shooter {
         lastC = lastR = -1;
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 9; ++r)
-                if (!G.Board[c][r]->Fixed && G.Board[c][r]->Value != G.SolutionGrid[9 * c + r]) {
+                if (!G.Puzzle.Fixed(c, r) && G.Puzzle.Digit(c, r) != Solution(c, r)) {
                     if (lastC >= 0) {
                         G.SelectedCol = lastC;
                         G.SelectedRow = lastR;
-                        G.SetNumber(G.SolutionGrid[9 * lastC + lastR]);
+                        G.SetNumber(Solution(lastC, lastR));
                     }
                     lastC = c;
                     lastR = r;
                 }
+    }
+    int Solution(int c, int r) const { return G.Puzzle.Solution()[TPuzzle::Index(c, r)]; }
+    // The game again with its clock at `time`.
+    void SetTime(const TElapsedTime& time) {
+        TPuzzle timed = G.Puzzle;
+        timed.SetTime(time);
+        G.StartPuzzle(timed);
     }
     void Click(int x, int y) {
         PointAt(x, y);
@@ -117,22 +124,22 @@ int main(int argc, char** argv) {
         game.LoadSave(nullptr);
     }
     game.Startgame(2);
-    game.ElapsedTime = {0, 4, 27};
+    s.SetTime({0, 4, 27});
     game.GameTimerTimer();
     // A few digits in, one of them a repeat, and the pad open on an empty cell.
     int placed = 0;
     for (int c = 0; c < 9 && placed < 6; ++c)
         for (int r = 0; r < 9 && placed < 6; ++r)
-            if (!game.Board[c][r]->Fixed && game.Board[c][r]->Value == 0 && (c + r) % 3 == 0) {
+            if (!game.Puzzle.Fixed(c, r) && game.Puzzle.Digit(c, r) == 0 && (c + r) % 3 == 0) {
                 game.SelectedCol = c;
                 game.SelectedRow = r;
-                game.SetNumber(placed == 5 ? game.SolutionGrid[9 * c + r] % 9 + 1 : game.SolutionGrid[9 * c + r]);
+                game.SetNumber(placed == 5 ? s.Solution(c, r) % 9 + 1 : s.Solution(c, r));
                 ++placed;
             }
     int pc = -1, pr = -1;
     for (int c = 3; c < 6 && pc < 0; ++c)
         for (int r = 3; r < 6 && pc < 0; ++r)
-            if (!game.Board[c][r]->Fixed && game.Board[c][r]->Value == 0) pc = c, pr = r;
+            if (!game.Puzzle.Fixed(c, r) && game.Puzzle.Digit(c, r) == 0) pc = c, pr = r;
     if (pc >= 0) s.Click(CellX(pc), CellY(pr));
     s.Shot("board-pad", CellX(pc) + 40, CellY(pr) - 20);
 
@@ -153,11 +160,11 @@ int main(int argc, char** argv) {
 
     int lc = -1, lr = -1;
     s.FillAllButOne(lc, lr);
-    game.ElapsedTime = {0, 12, 5};
+    s.SetTime({0, 12, 5});
     game.GameTimerTimer();
     game.SelectedCol = lc;
     game.SelectedRow = lr;
-    game.SetNumber(game.SolutionGrid[9 * lc + lr]);
+    game.SetNumber(s.Solution(lc, lr));
     s.Shot("win", 700, 330);
 
     game.FormDestroy();

@@ -1,0 +1,103 @@
+#pragma once
+// The puzzle as the player has it, without screen or sound: the givens, the digits and
+// pencil marks on the board, the solution, the moves made and undone, the time played and
+// the level. Everything that changes it is a function below, so it only ever holds what a
+// saved-game file can hold: digits 0..9, a given cell keeps its digit, marks only in empty
+// cells, minutes and seconds below 60, a difficulty name of one short line.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sudoku/Grid.h"
+#include "sudoku/Moves.h"
+
+// Hours wrap from 255 to 0; minutes and seconds are 0..59.
+struct TElapsedTime {
+    std::uint8_t Hours = 0, Minutes = 0, Seconds = 0;
+
+    bool operator==(const TElapsedTime&) const = default;
+};
+
+using TMarkGrid = std::array<TMarks, 81>;
+
+// "easy", "medium", "hard" for levels 1, 2, 3; "" for anything else.
+const char* DifficultyName(int level);
+
+// Longest difficulty name a puzzle keeps, in characters.
+constexpr std::size_t kMaxDifficultyName = 255;
+
+class TPuzzle {
+public:
+    // An empty board without givens: no game yet.
+    TPuzzle() = default;
+    // A new game of `level`: the givens on the board, every other cell empty. Bytes
+    // above 9 count as empty cells. `solution` is the givens' completion.
+    TPuzzle(const TGrid& givens, const TGrid& solution, int level);
+    // The same, the solution found here: the givens' one completion, or all 0 when they
+    // have none or more than one.
+    TPuzzle(const TGrid& givens, int level);
+
+    // Cell (col, row) is entry 9 * col + row of every grid.
+    static constexpr int Index(int col, int row) { return 9 * col + row; }
+
+    int Digit(int col, int row) const { return DigitGrid[At(col, row)]; }
+    int Given(int col, int row) const { return GivenGrid[At(col, row)]; }
+    bool Fixed(int col, int row) const { return Given(col, row) != 0; }
+    TMarks Marks(int col, int row) const { return MarkGrid[At(col, row)]; }
+    // Every digit on the board, the givens included.
+    const TGrid& Digits() const { return DigitGrid; }
+    const TGrid& Givens() const { return GivenGrid; }
+    const TMarkGrid& AllMarks() const { return MarkGrid; }
+    const TGrid& Solution() const { return SolutionGrid; }
+    const TMoveHistory& History() const { return Moves; }
+    const TElapsedTime& Time() const { return Elapsed; }
+    const std::string& DifficultyName() const { return Difficulty; }
+    // The level whose name the puzzle bears; 0 for a name of no level.
+    int Level() const;
+
+    // --- the player's moves (Moves.cpp) ---
+    // Each changes player cells only (a given cell gives an empty move), records what it
+    // changed in the history and returns it. Coordinates outside 0..8 give empty moves.
+
+    // Writes digit 1..9 into the cell, drops the cell's own marks, and removes the digit
+    // from the marks of every cell in its row, column and box.
+    TMove EnterDigit(int col, int row, int digit);
+    // Empties the cell: its digit if it holds one, otherwise its marks.
+    TMove ClearCell(int col, int row);
+    // Notes or un-notes digit 1..9 in an empty cell; a cell with a digit takes no marks.
+    TMove ToggleMark(int col, int row, int digit);
+    TMove ClearMarks(int col, int row);
+    // The move undone or redone; nullptr when there was none.
+    const TMove* Undo();
+    const TMove* Redo();
+
+    // --- what comes from outside the play: a saved file, the clock ---
+    // Puts a digit (0 for none) and marks into a player cell, outside the history. A
+    // digit outside 0..9 leaves the cell empty; marks beyond 1..9 and marks of a cell
+    // that holds a digit are dropped. A given cell is left as it is.
+    void Place(int col, int row, int digit, TMarks marks);
+    // Seconds and minutes above 59 carry over; hours wrap.
+    void SetTime(const TElapsedTime& time);
+    // One second more.
+    void Tick();
+    // The name is kept to one line: line ends become blanks, and it is cut to
+    // kMaxDifficultyName characters.
+    void SetDifficultyName(std::string_view name);
+
+private:
+    static std::size_t At(int col, int row) { return static_cast<std::size_t>(Index(col, row)); }
+    // Sets a player cell and notes the change when there is one.
+    void Change(TMove& move, int col, int row, int digit, TMarks marks);
+    void Apply(const TMove& move, bool forward);
+    TMove Record(TMove move);
+
+    TGrid GivenGrid{};
+    TGrid DigitGrid{};
+    TMarkGrid MarkGrid{};
+    TGrid SolutionGrid{};
+    TMoveHistory Moves;
+    TElapsedTime Elapsed;
+    std::string Difficulty;
+};
