@@ -4,9 +4,10 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_OPTS ?=
 
-.PHONY: run test bench deps build build-asan clean install package
+.PHONY: run test bench deps configure build build-game build-asan clean install package
 
-run: build
+# Only the game, the asset packer and the data: a first run does not wait for the tests.
+run: build-game
 	cd $(BUILD)/run && ./sudoku
 
 test: build build-asan
@@ -30,8 +31,13 @@ package: build
 deps:
 	scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTS)
+
+build-game: configure
+	cmake --build $(BUILD) -j$(JOBS) --target game assets
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 build-asan: deps
