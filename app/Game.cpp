@@ -2,6 +2,7 @@
 #include "app/Game.h"
 
 #include "platform/Files.h"
+#include "platform/ImageHeader.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 
@@ -55,8 +56,9 @@ TGame::~TGame() = default;
 
 // The archive is checked before the window opens, so a broken install shows one clear
 // message instead of an empty window, a blank picture or a crash. The archive checks
-// every record's bytes against its checksum; here every image's declared sizes and
-// picture header, and every font's glyph table, are checked without decoding pixels.
+// every record's bytes against its checksum; here every image's declared sizes,
+// picture header and data, and every font's glyph table and atlas, are checked without
+// keeping any pixels: a record rewritten with a fresh checksum is still caught.
 bool TGame::CheckArchive() {
     std::string error;
     const std::string archive = Paths::DataFile(ArchiveFile);
@@ -71,13 +73,16 @@ bool TGame::CheckArchive() {
     };
     for (const AssetRecord& rec : ASDb1.Records()) {
         if (rec.Kind == "image") {
-            if (!ImageList::CheckImage(rec.Width, rec.Height, rec.PatternWidth, rec.PatternHeight, rec.Data, &error))
+            if (!ImageList::CheckImage(rec.Width, rec.Height, rec.PatternWidth, rec.PatternHeight, rec.Data, &error) ||
+                !CheckImageData(rec.Data, &error))
                 return refuse("the image \"" + rec.Key + "\" is damaged: " + error + ".");
         } else if (rec.Kind == "font") {
             // Parsing is the check, so the parsed fonts are kept for the font list.
             auto font = std::make_unique<BitmapFont>();
             if (!font->Parse(rec.Data, &error))
                 return refuse("the font \"" + rec.Key + "\" is damaged: " + error + ".");
+            if (!CheckImageData(font->AtlasEncoded, &error))
+                return refuse("the font \"" + rec.Key + "\" is damaged: in its atlas, " + error + ".");
             font->Key = rec.Key;
             font->Index = AFonts.Count();
             font->Target = &ACanvas;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/AssetArchive.h"
+#include "platform/ImageHeader.h"
 #include "platform/ImageList.h"
 
 namespace {
@@ -26,14 +27,16 @@ void HiResSet::Load(const AssetArchive& archive) {
     for (const AssetRecord& r : archive.Records()) {
         if (!EndsWith(r.Key, kSuffix)) continue;
         const std::string base = Folded(std::string_view(r.Key).substr(0, r.Key.size() - kSuffix.size()));
-        // A 2x picture whose sizes or header fail is not used; the 1x one is drawn.
+        // A 2x picture whose sizes, header or data fail is not used; the 1x one is drawn.
+        // Only a game at scale 2 loads the set, so only it pays for the check.
         if (r.Kind == "image@2x" &&
-            ImageList::CheckImage(r.Width, r.Height, r.PatternWidth, r.PatternHeight, r.Data, nullptr)) {
+            ImageList::CheckImage(r.Width, r.Height, r.PatternWidth, r.PatternHeight, r.Data, nullptr) &&
+            CheckImageData(r.Data, nullptr)) {
             Pictures[base] = Picture{static_cast<int>(r.PatternWidth), static_cast<int>(r.PatternHeight), &r.Data};
         } else if (r.Kind == "font@2x") {
             auto font = std::make_unique<BitmapFont>();
             std::string error;
-            if (font->Parse(r.Data, &error)) Fonts[base] = std::move(font);
+            if (font->Parse(r.Data, &error) && CheckImageData(font->AtlasEncoded, nullptr)) Fonts[base] = std::move(font);
         }
     }
 }

@@ -67,6 +67,13 @@ std::string PngClaiming(std::uint32_t w, std::uint32_t h) {
     return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
 }
 
+// Rewrites the height a PNG's header declares, with the header chunk's CRC to match.
+void SetPngHeight(std::string& png, std::uint32_t h) {
+    for (int i = 0; i < 4; ++i) png[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xFF);
+    const std::uint32_t crc = Crc32(std::string_view(png).substr(12, 17));
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+}
+
 // An RGB picture file: left half one colour, right half another.
 void WritePicture(const std::string& path, int w, int h, Uint32 left, Uint32 right, bool png = false) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
@@ -144,6 +151,11 @@ TEST_F(GameStartup, DamagedArchiveGivesOneMessageNamingTheRecord) {
         {"digits are random bytes, checksum kept", "numbers2.image", "", [](std::string& d) { d = std::string(3000, '\x5A'); }, false},
         {"background damaged in the middle", "bg1.image", "", [](std::string& d) { d.replace(d.size() / 2, 64, 64, '\0'); }, false},
         {"digits one pattern short", "numbers2.image", "pattern_w = 250", {}, true},
+        // Damage behind a fresh checksum is found by proving the data decodes.
+        {"digits PNG cut short", "numbers2.image", "", [](std::string& d) { d.resize(d.size() * 2 / 3); }, true},
+        {"pointer header promises twice the rows its data holds", "cur.image", "height = 48",
+         [](std::string& d) { SetPngHeight(d, 48); }, true},
+        {"background JPEG cut short", "bg1.image", "", [](std::string& d) { d.resize(d.size() - 2000); }, true},
         {"glyph of 32767x32767", "font1.font", "",
          [](std::string& d) { d.replace(18, 4, std::string("\xFF\x7F\xFF\x7F", 4)); }, true},
         {"font atlas is not a picture", "font2.font", "",

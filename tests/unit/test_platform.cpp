@@ -1,13 +1,16 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <zlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -403,6 +406,101 @@ TEST(ImageHeader, ReadsTheSizeOfPngAndJpegOnly) {
         EXPECT_EQ(h.Kind, c.format);
         EXPECT_EQ(h.Width, c.w);
         EXPECT_EQ(h.Height, c.h);
+    }
+}
+
+// A PNG built by hand: every row (or every Adam7 pass's row) a filter byte, cycling
+// through the five filters, and zero pixels; `raw` may change the inflated bytes first.
+std::string PngOf(std::uint32_t w, std::uint32_t h, int colorType, int depth, bool interlaced,
+                  const std::function<void(std::string&)>& raw = {}) {
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const std::uint64_t bits = static_cast<std::uint64_t>(channels[colorType]) * static_cast<std::uint64_t>(depth);
+    std::string rows;
+    auto addRows = [&](std::uint32_t pw, std::uint32_t ph) {
+        if (pw == 0 || ph == 0) return;
+        for (std::uint32_t y = 0; y < ph; ++y) {
+            rows.push_back(static_cast<char>(y % 5));
+            rows.append((pw * bits + 7) / 8, '\0');
+        }
+    };
+    if (!interlaced) {
+        addRows(w, h);
+    } else {
+        const int pass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& p : pass)
+            addRows(w > std::uint32_t(p[0]) ? (w - p[0] + p[2] - 1) / p[2] : 0,
+                    h > std::uint32_t(p[1]) ? (h - p[1] + p[3] - 1) / p[3] : 0);
+    }
+    if (raw) raw(rows);
+    std::string z(compressBound(rows.size()), '\0');
+    uLongf zn = z.size();
+    compress(reinterpret_cast<Bytef*>(z.data()), &zn, reinterpret_cast<const Bytef*>(rows.data()), rows.size());
+    z.resize(zn);
+    auto be32 = [](std::uint32_t v) {
+        std::string b;
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xFF));
+        return b;
+    };
+    auto chunk = [&](const std::string& type, const std::string& body) {
+        return be32(static_cast<std::uint32_t>(body.size())) + type + body + be32(Crc32(type + body));
+    };
+    std::string ihdr = be32(w) + be32(h);
+    ihdr += {static_cast<char>(depth), static_cast<char>(colorType), 0, 0, static_cast<char>(interlaced)};
+    std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr);
+    if (colorType == 3) png += chunk("PLTE", std::string(6, '\x40'));
+    // Two IDAT chunks: the stream is read across a chunk boundary.
+    png += chunk("IDAT", z.substr(0, z.size() / 2)) + chunk("IDAT", z.substr(z.size() / 2));
+    return png + chunk("IEND", "");
+}
+
+// The proof agrees with the decoder the game draws with: every sound layout passes
+// and decodes; damage of every kind the decoder would fail on, or draw wrong, fails.
+TEST(ImageHeader, PictureDataIsProvenToDecodeWithoutKeepingPixels) {
+    SDL_Surface* jpegSurface = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(jpegSurface, nullptr);
+    SDL_FillRect(jpegSurface, nullptr, 0x336699);
+    std::vector<char> buffer(1 << 16);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    ASSERT_EQ(IMG_SaveJPG_RW(jpegSurface, rw, 0, 90), 0);
+    const std::string jpeg(buffer.data(), static_cast<std::size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(jpegSurface);
+
+    const std::string rgba = PngOf(13, 7, 6, 8, false);
+    std::string noPalette = PngOf(4, 4, 3, 8, false);
+    noPalette.erase(noPalette.find("PLTE") - 4, 18);  // length, type, 6 bytes, CRC
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+    } cases[] = {
+        {"rgba", rgba, true},
+        {"gray 1-bit, odd width", PngOf(13, 7, 0, 1, false), true},
+        {"palette 4-bit interlaced", PngOf(13, 7, 3, 4, true), true},
+        {"rgb 16-bit interlaced, one pixel", PngOf(1, 1, 2, 16, true), true},
+        {"gray+alpha interlaced 9x9", PngOf(9, 9, 4, 8, true), true},
+        {"jpeg", jpeg, true},
+        {"png cut inside its data", rgba.substr(0, rgba.size() - 20), false},
+        {"png without its end chunk", rgba.substr(0, rgba.size() - 12), false},
+        {"png chunk longer than the file", rgba.substr(0, 33) + "\x7F" + rgba.substr(34), false},
+        {"png chunk CRC wrong", rgba.substr(0, rgba.size() - 13) + "?" + rgba.substr(rgba.size() - 12), false},
+        {"png one row short", PngOf(13, 7, 6, 8, false, [](std::string& r) { r.resize(r.size() - 53); }), false},
+        {"png a row too many", PngOf(13, 7, 6, 8, false, [](std::string& r) { r.append(53, '\0'); }), false},
+        {"png unknown filter", PngOf(13, 7, 6, 8, false, [](std::string& r) { r[53] = 5; }), false},
+        {"palette png without a palette", noPalette, false},
+        {"jpeg cut short", jpeg.substr(0, jpeg.size() - 40), false},
+        {"jpeg without its end marker", jpeg.substr(0, jpeg.size() - 2), false},
+        {"not a picture", "GIF89a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(CheckImageData(c.bytes, &why), c.ok) << why;
+        EXPECT_EQ(why.empty(), c.ok);
+        if (!c.ok) continue;
+        SDL_Surface* s = ImageList::Decode(c.bytes);
+        EXPECT_NE(s, nullptr);
+        SDL_FreeSurface(s);
     }
 }
 
