@@ -20,6 +20,7 @@ constexpr std::pair<int, int> kHardGivens{25, 27};
 // extremes.
 constexpr std::pair<int, int> kExpertGivens{20, 28};
 constexpr int kMaxRounds = 400;
+// Givens tried where the solver got stuck on a removal too hard for the level.
 constexpr int kRepairTries = 12;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
@@ -282,6 +283,7 @@ bool CarveBeyond(int level, std::mt19937_64& rng, const std::array<std::uint8_t,
                     const int k = RandomBelow(rng, n);
                     const int other = open[At(k)];
                     open[At(k)] = open[At(--n)];
+                    if (other == cell) continue;  // that only undoes the removal
                     puzzle[At(other)] = solution[At(other)];
                     const TGrade g = GradePuzzle(puzzle, allowed, true);
                     if (g.Solved && g.Hardest > below) {
@@ -309,6 +311,7 @@ bool CarveBeyond(int level, std::mt19937_64& rng, const std::array<std::uint8_t,
 }  // namespace
 
 bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& puzzle) {
+    level = std::clamp(level, 1, 4);
     const int wanted = RevealedCells(level);
     const Technique allowed = HardestAllowed(level);
     std::array<std::uint8_t, 81> order;
@@ -317,7 +320,7 @@ bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& 
         std::swap(order[static_cast<std::size_t>(i)],
                   order[static_cast<std::size_t>(RandomBelow(rng, i + 1))]);
     }
-    if (std::clamp(level, 1, 4) >= 3) return CarveBeyond(level, rng, order, solution, puzzle);
+    if (level >= 3) return CarveBeyond(level, rng, order, solution, puzzle);
     // Every removal keeps the puzzle solvable by the level's logic, which also keeps
     // its solution unique: singles are tried first since they are cheap. Easy stops
     // at its count. The others go on until singles no longer suffice (once that is so,

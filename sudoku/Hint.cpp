@@ -1,5 +1,6 @@
 #include "sudoku/Hint.h"
 
+#include <bit>
 #include <cctype>
 #include <cstddef>
 #include <vector>
@@ -122,7 +123,7 @@ Parts ForcingText(const TStep& s) {
     return Pack(pieces, "So " + CellName(guess.Cell) + " can't be " + Digit(guess.Digit) + ".");
 }
 
-Parts Sentence(const TStep& s, const std::array<TMask, 81>& Candidates) {
+Parts Sentence(const TStep& s, const std::array<TMask, 81>& candidates) {
     const std::string d = Digit(s.Digit);
     switch (s.Tech) {
         case Technique::NakedSingle:
@@ -165,7 +166,7 @@ Parts Sentence(const TStep& s, const std::array<TMask, 81>& Candidates) {
             const std::string four = "If " + CellList(s, 0, 4) + " held only " + DigitList(s.Digits) +
                                      ", they could swap: two solutions.";
             if (s.Unit >= 0) {
-                const int other = __builtin_ctz(s.Digits & ~(1u << s.Digit));
+                const int other = std::countr_zero(s.Digits & ~(1u << s.Digit));
                 return {four, "In " + UnitName(s.Unit) + " the " + d + " is in " + Cells(s, 2) + " or " + Cells(s, 3) +
                                   ", so with one solution neither can be " + Digit(other) + "."};
             }
@@ -181,21 +182,21 @@ Parts Sentence(const TStep& s, const std::array<TMask, 81>& Candidates) {
         case Technique::XYChain:
             return XYChainText(s);
         case Technique::WWing: {
-            const std::string link = Digit(__builtin_ctz(s.Digits & ~(1u << s.Digit)));
+            const std::string link = Digit(std::countr_zero(s.Digits & ~(1u << s.Digit)));
             return {Cells(s, 0) + ", " + Cells(s, 1) + ": only " + DigitList(s.Digits) + ". The " + link + " of " +
                         UnitName(s.Unit) + ", " + Cells(s, 2) + " or " + Cells(s, 3) + ", sees one of them.",
                     "So they can't both be " + link + ": one is " + d + ", and no cell seeing both can be " + d + "."};
         }
         case Technique::AlsXZ: {
-            const std::string x = Digit(__builtin_ctz(s.Digits));
+            const std::string x = Digit(std::countr_zero(s.Digits));
             auto set = [&](int from, int to) {
                 std::string out;
                 for (int k = from; k < to; ++k) out += (k > from ? " " : "") + Cells(s, k);
                 return out;
             };
             TMask first = 0, second = 0;
-            for (int k = 0; k < s.ProofSplit; ++k) first |= Candidates[At(s.Proof[At(k)])];
-            for (int k = s.ProofSplit; k < s.ProofCount; ++k) second |= Candidates[At(s.Proof[At(k)])];
+            for (int k = 0; k < s.ProofSplit; ++k) first |= candidates[At(s.Proof[At(k)])];
+            for (int k = s.ProofSplit; k < s.ProofCount; ++k) second |= candidates[At(s.Proof[At(k)])];
             auto hold = [](int cells) { return cells == 1 ? " holds " : " hold "; };
             return {set(0, s.ProofSplit) + hold(s.ProofSplit) + Digit(BitCount(first)) + " digits, " +
                         set(s.ProofSplit, s.ProofCount) + hold(s.ProofCount - s.ProofSplit) +
@@ -283,7 +284,7 @@ ReadSet ReadOf(const TStep& s, const TCandidates& now) {
             break;
         case Technique::WWing: {
             proofCells(0, 2);
-            const int link = __builtin_ctz(s.Digits & ~(1u << s.Digit));
+            const int link = std::countr_zero(s.Digits & ~(1u << s.Digit));
             ReadUnitBut(out, s.Unit, static_cast<TMask>(1u << link), s.Proof[2], s.Proof[3]);
             break;
         }
@@ -317,7 +318,7 @@ void TraceCauses(THint& hint, const TCandidates& now, const std::array<TMask, 81
         const TMask earlier = static_cast<TMask>(digits & ruledOut[At(cell)]);
         if (earlier != 0) hint.AfterEarlierHints = true;
         for (TMask m = static_cast<TMask>(digits & ~earlier); m != 0; m &= m - 1) {
-            open.push_back({cell, __builtin_ctz(m)});
+            open.push_back({cell, std::countr_zero(m)});
         }
     }
     if (s.Tech > Technique::Claiming) return;

@@ -56,8 +56,11 @@ struct TStep {
     };
 
     Technique Tech = Technique::NakedSingle;
-    int Digit = 0;    // the digit placed or the digit the pattern is about; 0 for subsets
-    TMask Digits = 0; // a subset's digits; for a wing or rectangle the pair it is built on
+    int Digit = 0;    // the digit placed or the digit the pattern is about (the one a chain,
+                      // wing or rectangle removes, a forcing chain's guess); 0 for subsets
+    // A subset's digits; a wing's pivot digits (a W-wing's pair); a rectangle's pair;
+    // the digit two almost locked sets cannot both hold.
+    TMask Digits = 0;
     int Cell = -1;    // singles: the cell that takes Digit
     // The unit the pattern is read in (hidden single, subset, pointing's box, claiming's
     // line, a W-wing's linking pair, a rectangle's strong pair, the first almost locked
