@@ -171,8 +171,23 @@ protected:
                 G->SetNumber(value);
                 ++placed;
             }
+        // The pad on an empty cell with no player digit next to it, so that it covers
+        // none of the digits measured.
         int c = 0, r = 0;
-        ASSERT_TRUE(FindInnerEmptyCell(c, r));
+        const auto clear = [&](int cc, int rr) {
+            if (G->Board[cc][rr]->Fixed || G->Board[cc][rr]->Value != 0) return false;
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr) {
+                    const TCell& n = *G->Board[cc + dc][rr + dr];
+                    if (!n.Fixed && n.Value != 0) return false;
+                }
+            return true;
+        };
+        bool found = false;
+        for (c = 1; c < 8 && !found; ++c)
+            for (r = 1; r < 8 && !found; ++r) found = clear(c, r);
+        ASSERT_TRUE(found);
+        --c, --r;
         ClickCell(c, r);
         ASSERT_TRUE(G->NumberPadOpen);
         MoveTo(CenterX(*G->NumberButtons[3]), CenterY(*G->NumberButtons[3]));

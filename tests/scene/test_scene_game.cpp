@@ -165,12 +165,15 @@ TEST_F(Scene, BoardPictureWithConflictAndPad) {
                         break;
                     }
     ASSERT_GE(c, 0);
-    const Frame before = Draw();
     G->SelectedCol = c;
     G->SelectedRow = r;
     G->SetNumber(v);
     const Frame marked = Draw();
-    // The red mark lies under both cells: redder than before.
+    // The same digits without their marks, so that only the mark differs.
+    G->Board[c][r]->Conflict = G->Board[fc][r]->Conflict = false;
+    const Frame before = Draw();
+    G->Board[c][r]->Conflict = G->Board[fc][r]->Conflict = true;
+    // The red mark lies under both cells: redder than without it.
     for (Rect cell : {Cell(c, r), Cell(fc, r)}) {
         const Mean a = Average(before, cell), b = Average(marked, cell);
         EXPECT_GT(b.R - b.G, a.R - a.G + 20) << cell.X << "," << cell.Y;
@@ -381,12 +384,13 @@ TEST_F(Scene, CursorHighlightsAndMarks) {
                 if (pred(fc, fr)) return true;
         return false;
     };
-    // The selection: a given digit in the centre box's row 4; a peer in its row; a cell
+    // The selection: a given digit in the centre box; a peer in its row; a cell
     // holding the same digit elsewhere; a cell with marks and one with a digit, neither
     // sharing anything with the selection.
-    int sc = -1, sr = 4;
-    for (int c = 3; c < 6; ++c)
-        if (B[c][4]->Fixed) sc = c;
+    int sc = -1, sr = -1;
+    for (int r = 3; r < 6 && sc < 0; ++r)
+        for (int c = 3; c < 6 && sc < 0; ++c)
+            if (B[c][r]->Fixed) sc = c, sr = r;
     ASSERT_GE(sc, 0);
     const int digit = B[sc][sr]->Value;
     const auto far = [&](int c, int r) { return c != sc && r != sr && (c / 3 != sc / 3 || r / 3 != sr / 3); };
