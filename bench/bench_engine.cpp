@@ -61,7 +61,9 @@ void BM_GeneratePuzzle(benchmark::State& state) {
     ReportPercentiles(state, micros);
     state.SetLabel(DifficultyName(level));
 }
-BENCHMARK(BM_GeneratePuzzle)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GeneratePuzzle)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+// Expert is slow enough that the default run would time too few for a 99th percentile.
+BENCHMARK(BM_GeneratePuzzle)->Arg(4)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The hardest technique each level's puzzles need, over 1,000 puzzles a level: one
 // counter per technique, as a share of the puzzles.
@@ -88,8 +90,8 @@ void BM_GenerateHardestTechnique(benchmark::State& state) {
 BENCHMARK(BM_GenerateHardestTechnique)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Digits over cells in 5,000 solutions of each level's puzzles: the chi-square of the
-// 81 x 9 counts has 648 degrees of freedom, so an even spread scores near 648 (a
-// score above 750 happens by chance about once in a hundred runs).
+// 81 x 9 counts has 648 degrees of freedom, so an even spread scores near 648, give or
+// take 36 (above 740 by chance about once in a hundred runs).
 void BM_GridBias(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     constexpr int kGrids = 5000;
