@@ -1,6 +1,13 @@
 // The game form's creation and destruction.
 #include "app/Game.h"
 
+#include <algorithm>
+#include <functional>
+#include <future>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
 #include "platform/Files.h"
 #include "platform/ImageHeader.h"
 #include "platform/Paths.h"
@@ -71,24 +78,71 @@ bool TGame::CheckArchive() {
         AFonts.Items.clear();
         return false;
     };
+    // The compressed data of every picture is proven to decode as well; that is most
+    // of the check's time, so it is shared between two threads (the first damaged one
+    // in record order is named).
+    struct Proof {
+        std::string_view Bytes;
+        std::string What;  // the message's start, naming the record
+        std::string Error;
+    };
+    std::vector<Proof> proofs;
     for (const AssetRecord& rec : ASDb1.Records()) {
         if (rec.Kind == "image") {
-            if (!ImageList::CheckImage(rec.Width, rec.Height, rec.PatternWidth, rec.PatternHeight, rec.Data, &error) ||
-                !CheckImageData(rec.Data, &error))
+            if (!ImageList::CheckImage(rec.Width, rec.Height, rec.PatternWidth, rec.PatternHeight, rec.Data, &error))
                 return refuse("the image \"" + rec.Key + "\" is damaged: " + error + ".");
+            proofs.push_back({rec.Data, "the image \"" + rec.Key + "\" is damaged: ", {}});
         } else if (rec.Kind == "font") {
             // Parsing is the check, so the parsed fonts are kept for the font list.
             auto font = std::make_unique<BitmapFont>();
             if (!font->Parse(rec.Data, &error))
                 return refuse("the font \"" + rec.Key + "\" is damaged: " + error + ".");
-            if (!CheckImageData(font->AtlasEncoded, &error))
-                return refuse("the font \"" + rec.Key + "\" is damaged: in its atlas, " + error + ".");
             font->Key = rec.Key;
             font->Index = AFonts.Count();
             font->Target = &ACanvas;
             AFonts.Items.push_back(std::move(font));
+            proofs.push_back({AFonts.Items.back()->AtlasEncoded, "the font \"" + rec.Key + "\" is damaged: in its atlas, ", {}});
         }
     }
+    // The work is in inflating a PNG's pixels: each proof's weight is its declared size
+    // (a JPEG's scans are only walked, not decoded).
+    std::vector<std::pair<std::int64_t, std::size_t>> byWork;
+    for (std::size_t i = 0; i < proofs.size(); ++i) {
+        ImageHeader h;
+        const bool png = ReadImageHeader(proofs[i].Bytes, &h) && h.Kind == ImageHeader::Format::Png;
+        byWork.push_back({png ? h.Width * h.Height : 1, i});
+    }
+    // Heaviest first, each to the lighter thread.
+    std::sort(byWork.begin(), byWork.end(), std::greater<>());
+    std::vector<std::size_t> first, second;
+    std::int64_t firstWork = 0, secondWork = 0;
+    for (const auto& [work, i] : byWork) {
+        if (firstWork <= secondWork) {
+            first.push_back(i);
+            firstWork += work;
+        } else {
+            second.push_back(i);
+            secondWork += work;
+        }
+    }
+    const auto prove = [&proofs](const std::vector<std::size_t>& which) {
+        for (std::size_t i : which) {
+            Proof& p = proofs[i];
+            if (!CheckImageData(p.Bytes, &p.Error) && p.Error.empty()) p.Error = "it does not decode";
+        }
+    };
+    {
+        std::future<void> other;
+        try {
+            other = std::async(std::launch::async, prove, std::cref(first));
+        } catch (const std::system_error&) {
+            prove(first);  // no thread to be had: one after the other
+        }
+        prove(second);
+        if (other.valid()) other.get();
+    }
+    for (const Proof& p : proofs)
+        if (!p.Error.empty()) return refuse(p.What + p.Error + ".");
     for (const RequiredImage& req : kRequiredImages) {
         const AssetRecord* rec = ASDb1.Find(req.Key);
         if (!rec || rec->Kind != "image") return refuse(std::string("the image \"") + req.Key + "\" is missing.");

@@ -1,16 +1,31 @@
 #pragma once
+#include <cstdint>
+#include <iosfwd>
 #include <string>
 
 // The command line, GNU style: long options, "--scale N" or "--scale=N", "--" ends
 // the options. The last of --windowed / --fullscreen wins.
 struct TCommandLine {
-    enum class Action { Run, Help, Version, Error };
+    enum class Action { Run, Help, Version, Error, New, Grade };
     Action What = Action::Run;
     bool FullScreen = false;
     int Scale = 0;             // 0: picked from the desktop
+    int Level = 0;             // --new: 1 to 4
+    long Count = 1;            // --new: how many puzzles
+    bool Seeded = false;       // --new: Seed was given
+    std::uint64_t Seed = 0;
     std::string Message;       // what was wrong, for Error
 };
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv);
 // The --help text for the program called name.
 std::string UsageText(const std::string& name);
+
+// --new: the puzzles, one line of 81 characters each, row by row, '.' for a blank.
+// Returns the exit status.
+int PrintNewPuzzles(const TCommandLine& options, std::ostream& out);
+// --grade: a line for each puzzle read, one a line (81 characters, '0' or '.' for a
+// blank): its number of solutions (0, 1 or 2+), then its level and hardest technique,
+// "beyond the solver" or "no solution". A bad line is named on `err` and makes the
+// status 1; the others are still answered, in order. Returns the exit status.
+int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program);

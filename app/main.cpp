@@ -2,6 +2,7 @@
 // message loop, and the exit hooks.
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "app/Game.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(),
                          options.Message.c_str(), program.c_str());
             return 2;
+        case TCommandLine::Action::New:
+            // The engine alone: no window, no SDL.
+            return PrintNewPuzzles(options, std::cout);
+        case TCommandLine::Action::Grade:
+            return GradePuzzles(std::cin, std::cout, std::cerr, program);
         case TCommandLine::Action::Run:
             break;
     }

@@ -4,16 +4,21 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <ctime>
 #include <cstddef>
+#include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sudoku/Generator.h"
 #include "sudoku/Grid.h"
 #include "sudoku/Hint.h"
 #include "sudoku/Logic.h"
+#include "sudoku/PuzzleMaker.h"
+#include "sudoku/Search.h"
 
 namespace {
 
@@ -52,6 +57,8 @@ void BM_GeneratePuzzle(benchmark::State& state) {
     state.SetLabel(DifficultyName(level));
 }
 BENCHMARK(BM_GeneratePuzzle)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+// Expert is slow enough that the default run would time too few for a 99th percentile.
+BENCHMARK(BM_GeneratePuzzle)->Arg(4)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The hardest technique each level's puzzles need, over 1,000 puzzles a level: one
 // counter per technique, as a share of the puzzles.
@@ -65,7 +72,7 @@ void BM_GenerateHardestTechnique(benchmark::State& state) {
         for (int n = 0; n < kPuzzles; ++n) {
             TGrid solution{}, given{};
             MakePuzzleGrids(level, rng, solution, given);
-            ++hardest[static_cast<std::size_t>(GradePuzzle(given).Hardest)];
+            ++hardest[static_cast<std::size_t>(GradePuzzle(given, kHardestTechnique, true).Hardest)];
         }
     }
     for (int t = 0; t < kTechniqueCount; ++t) {
@@ -75,7 +82,120 @@ void BM_GenerateHardestTechnique(benchmark::State& state) {
     }
     state.SetLabel(std::string(DifficultyName(level)) + ", % of puzzles by hardest technique");
 }
-BENCHMARK(BM_GenerateHardestTechnique)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateHardestTechnique)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Digits over cells in 5,000 solutions of each level's puzzles: the chi-square of the
+// 81 x 9 counts has 648 degrees of freedom, so an even spread scores near 648, give or
+// take 36 (above 740 by chance about once in a hundred runs).
+void BM_GridBias(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    constexpr int kGrids = 5000;
+    double chi2 = 0;
+    for (auto _ : state) {
+        std::array<std::array<int, 10>, 81> count{};
+        std::mt19937_64 rng(5150);
+        for (int n = 0; n < kGrids; ++n) {
+            TGrid solution{}, given{};
+            MakePuzzleGrids(level, rng, solution, given);
+            for (std::size_t i = 0; i < 81; ++i) ++count[i][solution[i]];
+        }
+        const double expected = kGrids / 9.0;
+        chi2 = 0;
+        for (const auto& cell : count)
+            for (std::size_t d = 1; d <= 9; ++d) chi2 += (cell[d] - expected) * (cell[d] - expected) / expected;
+    }
+    state.counters["chi2"] = chi2;
+    state.SetLabel(std::string(DifficultyName(level)) + ", 648 degrees of freedom");
+}
+BENCHMARK(BM_GridBias)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::vector<TGrid> ReadPuzzles(const std::string& file) {
+    std::vector<TGrid> out;
+    std::ifstream in(std::string(BENCH_DATA_DIR) + "/" + file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 81) continue;
+        TGrid g{};
+        for (std::size_t i = 0; i < 81; ++i) {
+            const char ch = line[i];
+            g[9 * (i % 9) + i / 9] = ch >= '1' && ch <= '9' ? static_cast<std::uint8_t>(ch - '0') : 0;
+        }
+        out.push_back(g);
+    }
+    return out;
+}
+
+// The grader on a peer's puzzles, as --grade runs it: the solution count, then logic
+// alone. Reports puzzles a second and the share the logic solves.
+void BM_GradePeerSet(benchmark::State& state, const char* file) {
+    const std::vector<TGrid> puzzles = ReadPuzzles(file);
+    if (puzzles.empty()) {
+        state.SkipWithError("no puzzles in bench/data");
+        return;
+    }
+    int solved = 0;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        solved = 0;
+        micros.clear();
+        for (const TGrid& g : puzzles) {
+            const auto t0 = Clock::now();
+            const bool one = CountCompletions(g, 2) == 1;
+            solved += one && GradePuzzle(g, kHardestTechnique, true).Solved;
+            micros.push_back(Clock::now() - t0);
+        }
+    }
+    double total = 0;
+    for (double m : micros) total += m;
+    state.counters["puzzles"] = static_cast<double>(puzzles.size());
+    state.counters["puzzles_per_s"] = 1e6 * static_cast<double>(puzzles.size()) / total;
+    state.counters["solved_pct"] = 100.0 * solved / static_cast<double>(puzzles.size());
+    ReportPercentiles(state, micros);
+}
+BENCHMARK_CAPTURE(BM_GradePeerSet, qqwing_expert, "qqwing_expert.txt")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GradePeerSet, solo_unreasonable, "solo_unreasonable.txt")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A puzzle from the background maker once it is ready: what a new game waits.
+void BM_TakeFromMaker(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    TPuzzleMaker maker(31);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (!maker.Ready(level)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+        TGrid solution{}, given{};
+        const auto t0 = std::chrono::steady_clock::now();
+        maker.Take(level, solution, given);
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        benchmark::DoNotOptimize(given);
+    }
+    ReportPercentiles(state, micros);
+    state.SetLabel(DifficultyName(level));
+}
+BENCHMARK(BM_TakeFromMaker)->Arg(4)->Iterations(50)->Unit(benchmark::kMicrosecond);
+
+// One hint on an Expert board as the player sees it at the start.
+void BM_HintOnExpertBoard(benchmark::State& state) {
+    std::mt19937_64 rng(98);
+    std::vector<TGrid> givens(32);
+    for (auto& g : givens) {
+        TGrid solution{};
+        MakePuzzleGrids(4, rng, solution, g);
+    }
+    std::vector<double> micros;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const TGrid& g = givens[next++ % givens.size()];
+        THintMemory memory;
+        const auto t0 = Clock::now();
+        const THint hint = MakeHint(g, g, memory);
+        micros.push_back(Clock::now() - t0);
+        benchmark::DoNotOptimize(hint.What);
+    }
+    ReportPercentiles(state, micros);
+}
+BENCHMARK(BM_HintOnExpertBoard)->Unit(benchmark::kMicrosecond);
 
 // One hint on a Hard board as the player sees it at the start: the solution count,
 // the candidates and the first step.

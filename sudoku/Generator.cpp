@@ -7,12 +7,23 @@
 #include <utility>
 
 #include "sudoku/Logic.h"
+#include "sudoku/Search.h"
 #include "sudoku/Units.h"
 
 namespace {
 
 constexpr int kSeedingAttempts = 21;
+// Hard's givens: 25 where the carve gets there, a few more where the puzzle that first
+// needs a Hard step keeps more (a third of them).
+constexpr std::pair<int, int> kHardGivens{25, 27};
+// Expert's givens: what carving until nothing more can go leaves, but for the rare
+// extremes.
+constexpr std::pair<int, int> kExpertGivens{20, 28};
 constexpr int kMaxRounds = 400;
+// Givens tried where the solver got stuck on a removal too hard for the level.
+constexpr int kRepairTries = 12;
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // Whether v may go into the empty cell (c, r) of a valid grid without a repeat.
 bool FitsCell(const TGrid& grid, int c, int r, std::uint8_t v) {
@@ -57,10 +68,19 @@ void SeedGrid(std::mt19937_64& rng, TGrid& grid) {
 }
 
 int RevealedCells(int level) {
-    switch (std::clamp(level, 1, 3)) {
+    switch (std::clamp(level, 1, 4)) {
         case 1: return 42;
         case 2: return 32;
-        default: return 25;
+        case 3: return kHardGivens.second;
+        default: return kExpertGivens.second;
+    }
+}
+
+int FewestRevealedCells(int level) {
+    switch (std::clamp(level, 1, 4)) {
+        case 3: return kHardGivens.first;
+        case 4: return kExpertGivens.first;
+        default: return RevealedCells(level);
     }
 }
 
@@ -76,23 +96,77 @@ int RandomBelow(std::mt19937_64& rng, int n) {
 }
 
 Technique HardestAllowed(int level) {
-    switch (std::clamp(level, 1, 3)) {
+    switch (std::clamp(level, 1, 4)) {
         case 1: return Technique::HiddenSingle;
         case 2: return Technique::HiddenTriple;
-        default: return Technique::XYWing;
+        case 3: return Technique::XYZWing;
+        default: return kHardestTechnique;
     }
 }
 
 bool FitsLevel(int level, const TGrade& grade) {
+    level = std::clamp(level, 1, 4);
     if (!grade.Solved || grade.Hardest > HardestAllowed(level)) return false;
-    // Medium and Hard must ask for more than singles, or they would play like Easy.
-    return level <= 1 || grade.Hardest > Technique::HiddenSingle;
+    // Each level above Easy needs a step the level below does not know, or it would
+    // play like that level.
+    return level == 1 || grade.Hardest > HardestAllowed(level - 1);
 }
 
+namespace {
+
+// A random redrawing of a grid: digits renamed, rows and columns shuffled inside their
+// bands and stacks, bands and stacks shuffled, maybe mirrored on the diagonal. None of
+// that changes the number of solutions or the logic a puzzle needs.
+class TRedraw {
+public:
+    explicit TRedraw(std::mt19937_64& rng) {
+        for (int d = 0; d <= 9; ++d) Digit[At(d)] = static_cast<std::uint8_t>(d);
+        for (int d = 9; d > 1; --d) std::swap(Digit[At(d)], Digit[At(1 + RandomBelow(rng, d))]);
+        Column = LineOrder(rng);
+        Row = LineOrder(rng);
+        Mirror = RandomBelow(rng, 2) == 1;
+    }
+
+    TGrid Apply(const TGrid& from) const {
+        TGrid to{};
+        for (int c = 0; c < 9; ++c) {
+            for (int r = 0; r < 9; ++r) {
+                int sc = Column[At(c)], sr = Row[At(r)];
+                if (Mirror) std::swap(sc, sr);
+                to[At(9 * c + r)] = Digit[from[At(9 * sc + sr)]];
+            }
+        }
+        return to;
+    }
+
+private:
+    static std::array<int, 9> LineOrder(std::mt19937_64& rng) {
+        std::array<int, 3> bands{0, 1, 2};
+        std::array<int, 9> lines{};
+        for (int k = 2; k > 0; --k) std::swap(bands[At(k)], bands[At(RandomBelow(rng, k + 1))]);
+        for (int b = 0; b < 3; ++b) {
+            std::array<int, 3> inner{0, 1, 2};
+            for (int k = 2; k > 0; --k) std::swap(inner[At(k)], inner[At(RandomBelow(rng, k + 1))]);
+            for (int k = 0; k < 3; ++k) lines[At(3 * b + k)] = 3 * bands[At(b)] + inner[At(k)];
+        }
+        return lines;
+    }
+
+    std::array<std::uint8_t, 10> Digit{};
+    std::array<int, 9> Column{}, Row{};
+    bool Mirror = false;
+};
+
+}  // namespace
+
 void MakeSolvedGrid(std::mt19937_64& rng, TGrid& solution) {
+    TGrid seeded;
     do {
-        SeedGrid(rng, solution);
-    } while (SolveGrid(solution) != 1);
+        SeedGrid(rng, seeded);
+    } while (!FirstCompletion(seeded, solution));
+    // The search tries digits in ascending order, so low digits gather in the cells it
+    // guesses; a redrawing spreads every digit evenly over every cell.
+    solution = TRedraw(rng).Apply(solution);
 }
 
 namespace {
@@ -150,7 +224,94 @@ bool FollowsAtOnce(const TGrid& puzzle, const UnitDigits& units, int cell, int d
 
 }  // namespace
 
+namespace {
+
+// Gives back cells that singles fill from the puzzle anyway, chosen at random, until
+// `wanted` are given: that changes neither the solution nor the logic needed.
+bool GiveBack(std::mt19937_64& rng, const TGrid& solution, TGrid& puzzle, int& left, int wanted) {
+    TCandidates s = TCandidates::FromGrid(puzzle);
+    bool hidden = false;
+    FillSingles(s, hidden);
+    std::array<std::uint8_t, 81> filled;
+    int n = 0;
+    for (int i = 0; i < 81; ++i) {
+        if (puzzle[At(i)] == 0 && s.Digits[At(i)] != 0) filled[At(n++)] = static_cast<std::uint8_t>(i);
+    }
+    if (n < wanted - left) return false;
+    for (; left < wanted; ++left) {
+        const int k = RandomBelow(rng, n);
+        const std::uint8_t cell = filled[At(k)];
+        puzzle[cell] = solution[cell];
+        filled[At(k)] = filled[At(--n)];
+    }
+    return true;
+}
+
+// Hard and Expert: empties cells while the level's logic solves the puzzle, until
+// one removal needs more than the level below knows (removing more never takes that
+// back) and the level's count of givens is reached; Expert, whose count may vary, goes
+// on while anything can go.
+bool CarveBeyond(int level, std::mt19937_64& rng, const std::array<std::uint8_t, 81>& order,
+                 const TGrid& solution, TGrid& puzzle) {
+    const Technique below = HardestAllowed(level - 1), allowed = HardestAllowed(level);
+    const int fewest = FewestRevealedCells(level), most = RevealedCells(level);
+    puzzle = solution;
+    int left = 81;
+    bool beyondSingles = false, beyond = false;
+    UnitDigits units(puzzle);
+    for (std::uint8_t cell : order) {
+        if (left <= fewest && beyond && level < 4) break;
+        const std::uint8_t v = puzzle[cell];
+        puzzle[cell] = 0;
+        units.Take(cell, v);
+        bool keep = FollowsAtOnce(puzzle, units, cell, v) || (!beyondSingles && SolvedBySingles(puzzle));
+        if (!keep && !HasOtherCompletion(puzzle, cell, v)) {
+            TCandidates stuck = TCandidates::FromGrid(puzzle);
+            const TGrade grade = GradeFrom(stuck, allowed, true);
+            keep = grade.Solved;
+            beyondSingles = beyondSingles || keep;
+            beyond = beyond || (keep && grade.Hardest > below);
+            if (!keep && !beyond) {
+                // Too hard for the level: a given where the solver got stuck may bring
+                // it back into the level.
+                std::array<std::uint8_t, 81> open;
+                int n = 0;
+                for (int i = 0; i < 81; ++i) {
+                    if (stuck.Digits[At(i)] == 0) open[At(n++)] = static_cast<std::uint8_t>(i);
+                }
+                for (int tries = 0; tries < kRepairTries && n > 0 && !keep; ++tries) {
+                    const int k = RandomBelow(rng, n);
+                    const int other = open[At(k)];
+                    open[At(k)] = open[At(--n)];
+                    if (other == cell) continue;  // that only undoes the removal
+                    puzzle[At(other)] = solution[At(other)];
+                    const TGrade g = GradePuzzle(puzzle, allowed, true);
+                    if (g.Solved && g.Hardest > below) {
+                        keep = beyond = true;
+                        units.Put(other, solution[At(other)]);
+                        ++left;
+                    } else {
+                        puzzle[At(other)] = 0;
+                    }
+                }
+            }
+        }
+        if (keep) {
+            --left;
+        } else {
+            puzzle[cell] = v;
+            units.Put(cell, v);
+        }
+    }
+    if (!beyond || left > most) return false;
+    if (left < fewest && !GiveBack(rng, solution, puzzle, left, fewest)) return false;
+    return FitsLevel(level, GradePuzzle(puzzle, allowed, true));
+}
+
+}  // namespace
+
 bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& puzzle) {
+    level = std::clamp(level, 1, 4);
     const int wanted = RevealedCells(level);
     const Technique allowed = HardestAllowed(level);
     std::array<std::uint8_t, 81> order;
@@ -159,6 +320,7 @@ bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& 
         std::swap(order[static_cast<std::size_t>(i)],
                   order[static_cast<std::size_t>(RandomBelow(rng, i + 1))]);
     }
+    if (level >= 3) return CarveBeyond(level, rng, order, solution, puzzle);
     // Every removal keeps the puzzle solvable by the level's logic, which also keeps
     // its solution unique: singles are tried first since they are cheap. Easy stops
     // at its count. The others go on until singles no longer suffice (once that is so,
@@ -180,7 +342,7 @@ bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& 
         bool keep = !beyondSingles && SolvedBySingles(puzzle);
         if (!keep && level > 1) {
             // Most of these removals lose the uniqueness; a search says so quicker.
-            keep = !HasOtherSolution(puzzle, cell, v) && GradePuzzle(puzzle, allowed).Solved;
+            keep = !HasOtherCompletion(puzzle, cell, v) && GradePuzzle(puzzle, allowed, true).Solved;
             beyondSingles = beyondSingles || keep;
         }
         if (keep) {
@@ -191,34 +353,22 @@ bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& 
         }
     }
     if (left > wanted || (level > 1 && !beyondSingles)) return false;
-    if (left < wanted) {
-        TCandidates s = TCandidates::FromGrid(puzzle);
-        bool hidden = false;
-        FillSingles(s, hidden);
-        std::array<std::uint8_t, 81> filled;
-        int n = 0;
-        for (int i = 0; i < 81; ++i) {
-            if (puzzle[static_cast<std::size_t>(i)] == 0 && s.Digits[static_cast<std::size_t>(i)] != 0) {
-                filled[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(i);
-            }
-        }
-        if (n < wanted - left) return false;
-        for (; left < wanted; ++left) {
-            const int k = RandomBelow(rng, n);
-            const std::uint8_t cell = filled[static_cast<std::size_t>(k)];
-            puzzle[cell] = solution[cell];
-            filled[static_cast<std::size_t>(k)] = filled[static_cast<std::size_t>(--n)];
-        }
+    if (left < wanted && !GiveBack(rng, solution, puzzle, left, wanted)) return false;
+    return FitsLevel(level, GradePuzzle(puzzle, allowed, true));
+}
+
+bool MakePuzzleGrids(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given, std::stop_token stop) {
+    for (int round = 0; round < kMaxRounds; ++round) {
+        if (stop.stop_requested()) return false;
+        MakeSolvedGrid(rng, solution);
+        if (CarvePuzzle(level, rng, solution, given)) return true;
     }
-    return FitsLevel(level, GradePuzzle(puzzle, allowed));
+    FallbackPuzzle(level, rng, solution, given);
+    return true;
 }
 
 void MakePuzzleGrids(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given) {
-    for (int round = 0; round < kMaxRounds; ++round) {
-        MakeSolvedGrid(rng, solution);
-        if (CarvePuzzle(level, rng, solution, given)) return;
-    }
-    FallbackPuzzle(level, rng, solution, given);
+    MakePuzzleGrids(level, rng, solution, given, std::stop_token{});
 }
 
 namespace {
@@ -229,53 +379,29 @@ struct StoredPuzzle {
 };
 
 // One per level, made by this generator and checked by the tests.
-constexpr StoredPuzzle kStored[3] = {
+constexpr StoredPuzzle kStored[4] = {
     {"..81..26.3.9...5.41.5.9...78.2.643.5.36875...4.7312698.........29...7153.7.541.8.",
      "748153269369728514125496837812964375936875421457312698581239746294687153673541982"},
     {".7.1...5...92.......6..9.3.5.4.9.3.17...148.....367.4....97.....2...8.949.74..6.3",
      "278143956319256487456789132564892371732514869891367245643971528125638794987425613"},
-    {"......9..8.319.4...1.4.....567.....29...17.5......2.....486........2..6...2..9..8",
-     "456238971873195426219476583567943812928617354341582697794861235185324769632759148"},
+    {".2....5......9.81..15..6.2..4....7..9......5...1.832......6..3.5..9......76.15...",
+     "729831546364592817815476329243159768987624153651783294198267435532948671476315982"},
+    {"......2.83862..5...5...7.9..1......4.......8.7.8.4.6.1...1547...91..6........3...",
+     "179435268386219547254687193912568374645371982738942651863154729491726835527893416"},
 };
 
 }  // namespace
 
 void FallbackPuzzle(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given) {
-    const StoredPuzzle& stored = kStored[std::clamp(level, 1, 3) - 1];
-    // New names for the digits, then where each column and row goes.
-    std::array<std::uint8_t, 10> digit{};
-    for (int d = 0; d <= 9; ++d) digit[static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(d);
-    for (int d = 9; d > 1; --d) {
-        std::swap(digit[static_cast<std::size_t>(d)],
-                  digit[static_cast<std::size_t>(1 + RandomBelow(rng, d))]);
-    }
-    auto lineOrder = [&rng] {
-        std::array<int, 3> bands{0, 1, 2};
-        std::array<int, 9> lines{};
-        for (int k = 2; k > 0; --k) std::swap(bands[static_cast<std::size_t>(k)], bands[static_cast<std::size_t>(RandomBelow(rng, k + 1))]);
-        for (int b = 0; b < 3; ++b) {
-            std::array<int, 3> inner{0, 1, 2};
-            for (int k = 2; k > 0; --k) std::swap(inner[static_cast<std::size_t>(k)], inner[static_cast<std::size_t>(RandomBelow(rng, k + 1))]);
-            for (int k = 0; k < 3; ++k) {
-                lines[static_cast<std::size_t>(3 * b + k)] = 3 * bands[static_cast<std::size_t>(b)] + inner[static_cast<std::size_t>(k)];
-            }
-        }
-        return lines;
+    const StoredPuzzle& stored = kStored[std::clamp(level, 1, 4) - 1];
+    auto fromText = [](const char* text) {
+        TGrid g{};
+        for (int i = 0; i < 81; ++i) g[At(i)] = text[i] >= '1' && text[i] <= '9' ? static_cast<std::uint8_t>(text[i] - '0') : 0;
+        return g;
     };
-    const std::array<int, 9> column = lineOrder();
-    const std::array<int, 9> row = lineOrder();
-    const bool mirror = RandomBelow(rng, 2) == 1;
-    auto fromText = [](char ch) { return ch >= '1' && ch <= '9' ? ch - '0' : 0; };
-    for (int c = 0; c < 9; ++c) {
-        for (int r = 0; r < 9; ++r) {
-            int sc = column[static_cast<std::size_t>(c)], sr = row[static_cast<std::size_t>(r)];
-            if (mirror) std::swap(sc, sr);
-            const auto from = static_cast<std::size_t>(9 * sc + sr);
-            const auto to = static_cast<std::size_t>(9 * c + r);
-            given[to] = digit[static_cast<std::size_t>(fromText(stored.Given[from]))];
-            solution[to] = digit[static_cast<std::size_t>(fromText(stored.Solution[from]))];
-        }
-    }
+    const TRedraw redraw(rng);
+    given = redraw.Apply(fromText(stored.Given));
+    solution = redraw.Apply(fromText(stored.Solution));
 }
 
 TPuzzle GeneratePuzzle(int level, std::mt19937_64& rng) {

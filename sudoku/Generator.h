@@ -1,5 +1,6 @@
 #pragma once
 #include <random>
+#include <stop_token>
 
 #include "sudoku/Grid.h"
 #include "sudoku/Logic.h"
@@ -15,21 +16,25 @@ int RandomBelow9(std::mt19937_64& rng);
 // digits end up placed and the grid stays valid.
 void SeedGrid(std::mt19937_64& rng, TGrid& grid);
 
-// Revealed cells per level: 42, 32, 25 for levels 1, 2, 3. Other levels are clamped.
+// Revealed cells per level: 42, 32, 25 for levels 1, 2, 3; for Expert (4), whose
+// count varies, the most. Other levels are clamped.
 int RevealedCells(int level);
+// The fewest revealed cells of a level: the same as RevealedCells but for Expert.
+int FewestRevealedCells(int level);
 
 // Uniform 0..n-1 for n >= 1, drawn the same way as RandomBelow9.
 int RandomBelow(std::mt19937_64& rng, int n);
 
 // The hardest technique a level allows: singles for 1, locked candidates and subsets
-// for 2, everything the logical solver knows for 3.
+// for 2, fish and the XY-wing for 3, everything the logical solver knows for 4.
 Technique HardestAllowed(int level);
 
 // A grade fits a level when the level's techniques solve the puzzle and, above Easy,
-// singles alone do not.
+// those of the level below do not.
 bool FitsLevel(int level, const TGrade& grade);
 
-// Seeds and solves until the solver completes a grid.
+// Seeds and completes until a seeding has a completion, then redraws it at random (see
+// FallbackPuzzle) so that every digit is as likely in every cell.
 void MakeSolvedGrid(std::mt19937_64& rng, TGrid& solution);
 
 // Empties cells of the solution in a random order, each only while the puzzle keeps
@@ -43,10 +48,14 @@ bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& 
 void FallbackPuzzle(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given);
 
 // Makes complete grids and carves them until a puzzle fits the level: one solution,
-// the level's number of givens (42, 32, 25), the level's logic. After a bounded number
-// of grids it takes the stored fallback, so it always returns. The caller seeds rng;
-// equal seeds give equal puzzles.
+// the level's number of givens (42, 32, 25, 20 to 28), the level's logic. After a
+// bounded number of grids it takes the stored fallback, so it always returns. The
+// caller seeds rng; equal seeds give equal puzzles.
 void MakePuzzleGrids(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given);
+
+// The same, but gives up (false, grids undefined) once `stop` is requested; it looks
+// between grids.
+bool MakePuzzleGrids(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given, std::stop_token stop);
 
 // A new game of the level from MakePuzzleGrids: the revealed cells are its givens, all
 // others empty player cells.

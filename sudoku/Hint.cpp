@@ -1,6 +1,9 @@
 #include "sudoku/Hint.h"
 
+#include <bit>
+#include <cctype>
 #include <cstddef>
+#include <vector>
 
 #include "sudoku/Units.h"
 
@@ -10,8 +13,25 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 std::string Digit(int d) { return std::string(1, static_cast<char>('0' + d)); }
 
-// "2 and 7", "2, 5 and 7".
-std::string DigitList(TMask digits) {
+// Near enough the width in pixels of a line in the letters of the strip below the
+// board (narrow punctuation, wide digits), so that a sentence too long for it can be
+// split before it is shown; the hint tests measure the real font.
+int StripWidth(const std::string& text) {
+    static constexpr std::uint8_t kLower[26] = {10, 10, 9, 10, 10, 7, 10, 10, 6, 6, 10, 6, 15,
+                                                10, 10, 10, 10, 7, 9, 7, 10, 10, 13, 10, 10, 9};
+    int w = 0;
+    for (char ch : text) {
+        if (ch >= 'a' && ch <= 'z') w += kLower[ch - 'a'];
+        else if (ch >= '0' && ch <= '9') w += 10;
+        else if (ch >= 'A' && ch <= 'Z') w += 11;
+        else w += 7;
+    }
+    return w;
+}
+constexpr int kStripWidth = 780;
+
+// "2 and 7", "2, 5 and 7"; with `joint` "or" instead of "and".
+std::string DigitList(TMask digits, const char* joint = " and ") {
     std::string out;
     int left = BitCount(digits);
     for (int d = 1; d <= 9; ++d) {
@@ -19,13 +39,13 @@ std::string DigitList(TMask digits) {
         out += Digit(d);
         --left;
         if (left > 1) out += ", ";
-        if (left == 1) out += " and ";
+        if (left == 1) out += joint;
     }
     return out;
 }
 
 // "rows 2 and 7", "columns 1, 4 and 8".
-std::string LineList(const std::array<std::int8_t, 3>& lines) {
+std::string LineList(const std::array<std::int8_t, 4>& lines) {
     TMask numbers = 0;
     for (std::int8_t u : lines) {
         if (u >= 0) numbers |= static_cast<TMask>(1u << (u % 9 + 1));
@@ -33,38 +53,162 @@ std::string LineList(const std::array<std::int8_t, 3>& lines) {
     return (lines[0] >= kRowUnit ? "rows " : "columns ") + DigitList(numbers);
 }
 
-// Short enough for one line of the strip below the board.
-std::string Sentence(const TStep& s) {
+// "r1c1, r1c5 and r3c1".
+std::string CellList(const TStep& s, int from, int to) {
+    std::string out;
+    for (int k = from; k < to; ++k) {
+        out += CellName(s.Proof[At(k)]);
+        if (k + 2 < to) out += ", ";
+        else if (k + 1 < to) out += " and ";
+    }
+    return out;
+}
+
+std::string Cells(const TStep& s, int k) { return CellName(s.Proof[At(k)]); }
+
+// The two sentences of a step; the second is empty when one says it all.
+struct Parts {
+    std::string One, Two;
+};
+
+// Fills the first line with pieces while they fit and puts the rest, then the end,
+// on the second.
+Parts Pack(const std::vector<std::string>& pieces, const std::string& end) {
+    Parts p;
+    std::string* line = &p.One;
+    for (const std::string& piece : pieces) {
+        if (line == &p.One && !line->empty() && StripWidth(*line + piece) > kStripWidth) line = &p.Two;
+        *line += piece;
+    }
+    p.Two += p.Two.empty() ? end : " " + end;
+    return p;
+}
+
+// "If r1c1 isn't 5: r1c7 is, r4c7 isn't, r4c2 is." / "So r1c1 or r4c2 is 5: ..."
+Parts XChainText(const TStep& s) {
+    const std::string d = Digit(s.Digit);
+    std::vector<std::string> pieces{"If " + CellName(s.Chain[0].Cell) + " isn't " + d + ": "};
+    for (int k = 1; k < s.ChainCount; ++k) {
+        const auto& n = s.Chain[At(k)];
+        pieces.push_back(CellName(n.Cell) + (n.On ? " is" : " isn't") + (k + 1 < s.ChainCount ? ", " : "."));
+    }
+    return Pack(pieces, "So " + CellName(s.Chain[0].Cell) + " or " + CellName(s.Chain[At(s.ChainCount - 1)].Cell) +
+                            " is " + d + ": no cell seeing both can be " + d + ".");
+}
+
+// "If r1c1 isn't 3 it's 7, so r1c5 is 2, r6c5 is 3." / "So r1c1 or r6c5 is 3: ..."
+Parts XYChainText(const TStep& s) {
+    const std::string d = Digit(s.Digit);
+    std::vector<std::string> pieces{"If " + CellName(s.Chain[0].Cell) + " isn't " + d + " it's " +
+                                    Digit(s.Chain[1].Digit) + ", so "};
+    for (int k = 3; k < s.ChainCount; k += 2) {
+        const auto& n = s.Chain[At(k)];
+        pieces.push_back(CellName(n.Cell) + " is " + Digit(n.Digit) + (k + 2 < s.ChainCount ? ", " : "."));
+    }
+    return Pack(pieces, "So " + CellName(s.Chain[0].Cell) + " or " + CellName(s.Chain[At(s.ChainCount - 1)].Cell) +
+                            " is " + d + ": no cell seeing both can be " + d + ".");
+}
+
+// "If r1c1 were 5, r1c7 is 3, r4c7 is 8, then row 5 has no place left for 7." / "So
+// r1c1 can't be 5."
+Parts ForcingText(const TStep& s) {
+    const auto& guess = s.Chain[0];
+    std::vector<std::string> pieces{"If " + CellName(guess.Cell) + " were " + Digit(guess.Digit) + ", "};
+    for (int k = 1; k < s.ChainCount; ++k) {
+        const auto& n = s.Chain[At(k)];
+        pieces.push_back(CellName(n.Cell) + " is " + Digit(n.Digit) + ", ");
+    }
+    if (s.ClashCell >= 0) pieces.push_back("then " + CellName(s.ClashCell) + " has no digit left.");
+    else pieces.push_back("then " + UnitName(s.ClashUnit) + " has no place left for " + Digit(s.ClashDigit) + ".");
+    return Pack(pieces, "So " + CellName(guess.Cell) + " can't be " + Digit(guess.Digit) + ".");
+}
+
+Parts Sentence(const TStep& s, const std::array<TMask, 81>& candidates) {
     const std::string d = Digit(s.Digit);
     switch (s.Tech) {
         case Technique::NakedSingle:
-            return d + " is the only digit left for this cell.";
+            return {d + " is the only digit left for this cell.", ""};
         case Technique::HiddenSingle:
-            return "In " + UnitName(s.Unit) + ", the " + d + " fits only in this cell.";
+            return {"In " + UnitName(s.Unit) + ", the " + d + " fits only in this cell.", ""};
         case Technique::Pointing:
-            return "The " + d + " of " + UnitName(s.Unit) + " is in " + UnitName(s.Unit2) +
-                   ", so no other " + d + " fits " + UnitName(s.Unit2) + ".";
+            return {"The " + d + " of " + UnitName(s.Unit) + " is in " + UnitName(s.Unit2) + ", so no other " + d +
+                        " fits " + UnitName(s.Unit2) + ".",
+                    ""};
         case Technique::Claiming:
-            return "The " + d + " of " + UnitName(s.Unit) + " is in " + UnitName(s.Unit2) +
-                   ", so no other " + d + " fits that box.";
+            return {"The " + d + " of " + UnitName(s.Unit) + " is in " + UnitName(s.Unit2) + ", so no other " + d +
+                        " fits that box.",
+                    ""};
         case Technique::NakedPair:
         case Technique::NakedTriple:
-            return "These cells hold only " + DigitList(s.Digits) + ", so the rest of " +
-                   UnitName(s.Unit) + " can't.";
+            return {"These cells hold only " + DigitList(s.Digits) + ", so the rest of " + UnitName(s.Unit) +
+                        " can't.",
+                    ""};
         case Technique::HiddenPair:
         case Technique::HiddenTriple:
-            return "In " + UnitName(s.Unit) + " " + DigitList(s.Digits) +
-                   " fit only here, so these cells hold nothing else.";
+            return {"In " + UnitName(s.Unit) + ", " + DigitList(s.Digits) +
+                        " fit only here, so these cells hold nothing else.",
+                    ""};
         case Technique::XWing:
         case Technique::Swordfish:
-            return "The " + d + " of " + LineList(s.BaseLines) + " is in " + LineList(s.CoverLines) +
-                   ", so no other " + d + " fits those " +
-                   (s.CoverLines[0] >= kRowUnit ? "rows." : "columns.");
+        case Technique::Jellyfish:
+            return {"The " + d + " of " + LineList(s.BaseLines) + " is in " + LineList(s.CoverLines) +
+                        ", so no other " + d + " fits those " + (s.CoverLines[0] >= kRowUnit ? "rows." : "columns."),
+                    ""};
         case Technique::XYWing:
-            return "Either way, one partner of the middle cell is " + d + ", so cells seeing both can't be " +
-                   d + ".";
+            return {"The pivot " + Cells(s, 0) + " is " + DigitList(s.Digits, " or ") + ", so its pincer " +
+                        Cells(s, 1) + " or " + Cells(s, 2) + " is " + d + ": no cell seeing both can be " + d + ".",
+                    ""};
+        case Technique::XYZWing:
+            return {"The pivot " + Cells(s, 0) + " (" + DigitList(s.Digits, " or ") + ") or a pincer, " + Cells(s, 1) +
+                        " or " + Cells(s, 2) + ", is " + d + ": no cell seeing all three can be " + d + ".",
+                    ""};
+        case Technique::UniqueRectangle: {
+            const std::string four = "If " + CellList(s, 0, 4) + " held only " + DigitList(s.Digits) +
+                                     ", they could swap: two solutions.";
+            if (s.Unit >= 0) {
+                const int other = std::countr_zero(s.Digits & ~(1u << s.Digit));
+                return {four, "In " + UnitName(s.Unit) + " the " + d + " is in " + Cells(s, 2) + " or " + Cells(s, 3) +
+                                  ", so with one solution neither can be " + Digit(other) + "."};
+            }
+            if (s.Digit != 0) {
+                return {four, "With one solution, " + Cells(s, 2) + " or " + Cells(s, 3) + " is " + d +
+                                  ", so no cell seeing both can be " + d + "."};
+            }
+            return {four, "The puzzle has one solution, so " + Cells(s, 3) + " can't be " + DigitList(s.Digits, " or ") +
+                              "."};
+        }
+        case Technique::XChain:
+            return XChainText(s);
+        case Technique::XYChain:
+            return XYChainText(s);
+        case Technique::WWing: {
+            const std::string link = Digit(std::countr_zero(s.Digits & ~(1u << s.Digit)));
+            return {Cells(s, 0) + ", " + Cells(s, 1) + ": only " + DigitList(s.Digits) + ". The " + link + " of " +
+                        UnitName(s.Unit) + ", " + Cells(s, 2) + " or " + Cells(s, 3) + ", sees one of them.",
+                    "So they can't both be " + link + ": one is " + d + ", and no cell seeing both can be " + d + "."};
+        }
+        case Technique::AlsXZ: {
+            const std::string x = Digit(std::countr_zero(s.Digits));
+            auto set = [&](int from, int to) {
+                std::string out;
+                for (int k = from; k < to; ++k) out += (k > from ? " " : "") + Cells(s, k);
+                return out;
+            };
+            TMask first = 0, second = 0;
+            for (int k = 0; k < s.ProofSplit; ++k) first |= candidates[At(s.Proof[At(k)])];
+            for (int k = s.ProofSplit; k < s.ProofCount; ++k) second |= candidates[At(s.Proof[At(k)])];
+            auto hold = [](int cells) { return cells == 1 ? " holds " : " hold "; };
+            return {set(0, s.ProofSplit) + hold(s.ProofSplit) + Digit(BitCount(first)) + " digits, " +
+                        set(s.ProofSplit, s.ProofCount) + hold(s.ProofCount - s.ProofSplit) +
+                        Digit(BitCount(second)) + ", and their " + x +
+                        "s see each other.",
+                    "One set lacks " + x + ", so it holds its other digits: no cell seeing every " + d +
+                        " of both can be " + d + "."};
+        }
+        case Technique::ForcingChain:
+            return ForcingText(s);
     }
-    return "";
+    return {"", ""};
 }
 
 void LightStep(THint& hint) {
@@ -72,6 +216,131 @@ void LightStep(THint& hint) {
     for (int k = 0; k < s.ProofCount; ++k) hint.Lit[s.Proof[At(k)]] = true;
     for (int k = 0; k < s.RemovedCount; ++k) hint.Lit[s.Removed[At(k)].Cell] = true;
     if (s.Places()) hint.Lit[At(s.Cell)] = true;
+}
+
+// What the step reads: each empty cell with the digits whose absence it counts on.
+using ReadSet = std::vector<std::pair<int, TMask>>;
+
+void ReadUnitBut(ReadSet& out, int unit, TMask digits, int but = -1, int but2 = -1) {
+    for (int c : kUnits.Cells[At(unit)]) {
+        if (c != but && c != but2) out.push_back({c, digits});
+    }
+}
+
+ReadSet ReadOf(const TStep& s, const TCandidates& now) {
+    ReadSet out;
+    const TMask bit = static_cast<TMask>(1u << s.Digit);
+    auto restOfCell = [&](int c) { out.push_back({c, static_cast<TMask>(0x3FE & ~now.Mask[At(c)])}); };
+    auto proofCells = [&](int from, int to) {
+        for (int k = from; k < to; ++k) restOfCell(s.Proof[At(k)]);
+    };
+    switch (s.Tech) {
+        case Technique::NakedSingle:
+            restOfCell(s.Cell);
+            break;
+        case Technique::HiddenSingle:
+            ReadUnitBut(out, s.Unit, bit, s.Cell);
+            break;
+        case Technique::Pointing:
+        case Technique::Claiming:
+            for (int c : kUnits.Cells[At(s.Unit)]) {
+                bool shared = false;
+                for (std::uint8_t u : kUnits.Of[At(c)]) shared = shared || u == s.Unit2;
+                if (!shared) out.push_back({c, bit});
+            }
+            break;
+        case Technique::NakedPair:
+        case Technique::NakedTriple:
+        case Technique::XYWing:
+        case Technique::XYZWing:
+        case Technique::AlsXZ:
+            proofCells(0, s.ProofCount);
+            break;
+        case Technique::HiddenPair:
+        case Technique::HiddenTriple:
+            for (int c : kUnits.Cells[At(s.Unit)]) {
+                bool inSet = false;
+                for (int k = 0; k < s.ProofCount; ++k) inSet = inSet || s.Proof[At(k)] == c;
+                if (!inSet) out.push_back({c, s.Digits});
+            }
+            break;
+        case Technique::XWing:
+        case Technique::Swordfish:
+        case Technique::Jellyfish:
+            for (std::int8_t line : s.BaseLines) {
+                if (line < 0) continue;
+                for (int c : kUnits.Cells[At(line)]) {
+                    bool covered = false;
+                    for (std::int8_t cover : s.CoverLines) {
+                        for (std::uint8_t u : kUnits.Of[At(c)]) covered = covered || (cover >= 0 && u == cover);
+                    }
+                    if (!covered) out.push_back({c, bit});
+                }
+            }
+            break;
+        case Technique::UniqueRectangle:
+            proofCells(0, s.Digit == 0 ? 3 : 4);
+            if (s.Unit >= 0) ReadUnitBut(out, s.Unit, bit, s.Proof[2], s.Proof[3]);
+            break;
+        case Technique::WWing: {
+            proofCells(0, 2);
+            const int link = std::countr_zero(s.Digits & ~(1u << s.Digit));
+            ReadUnitBut(out, s.Unit, static_cast<TMask>(1u << link), s.Proof[2], s.Proof[3]);
+            break;
+        }
+        case Technique::XChain:
+        case Technique::XYChain:
+        case Technique::ForcingChain:
+            // A link that follows from a cell's own digits reads that cell; one that
+            // follows from a unit's last place reads the unit's other cells.
+            for (int k = 1; k < s.ChainCount; ++k) {
+                const auto& n = s.Chain[At(k)];
+                if (!n.On) continue;
+                if (n.Via >= 0) ReadUnitBut(out, n.Via, static_cast<TMask>(1u << n.Digit), n.Cell);
+                else if (s.Tech != Technique::XChain) restOfCell(n.Cell);
+            }
+            if (s.ClashCell >= 0) restOfCell(s.ClashCell);
+            if (s.ClashUnit >= 0) ReadUnitBut(out, s.ClashUnit, static_cast<TMask>(1u << s.ClashDigit));
+            break;
+    }
+    return out;
+}
+
+// Whether the step counts on a candidate only earlier hints ruled out, and (for the
+// techniques whose causes are few) the digits on the board that rule the rest out.
+void TraceCauses(THint& hint, const TCandidates& now, const std::array<TMask, 81>& ruledOut) {
+    const TStep& s = hint.Found;
+    const ReadSet read = ReadOf(s, now);
+    // (cell, digit) pairs that board digits must explain.
+    std::vector<std::pair<int, int>> open;
+    for (const auto& [cell, digits] : read) {
+        if (now.Digits[At(cell)] != 0) continue;
+        const TMask earlier = static_cast<TMask>(digits & ruledOut[At(cell)]);
+        if (earlier != 0) hint.AfterEarlierHints = true;
+        for (TMask m = static_cast<TMask>(digits & ~earlier); m != 0; m &= m - 1) {
+            open.push_back({cell, std::countr_zero(m)});
+        }
+    }
+    if (s.Tech > Technique::Claiming) return;
+    // Fewest board digits first: each time the one that explains the most.
+    while (!open.empty()) {
+        int best = -1, bestCount = 0;
+        for (int z = 0; z < 81; ++z) {
+            const int v = now.Digits[At(z)];
+            if (v == 0 || hint.Causes[At(z)]) continue;
+            int n = 0;
+            for (const auto& [cell, d] : open) n += d == v && SeesCell(z, cell);
+            if (n > bestCount) {
+                bestCount = n;
+                best = z;
+            }
+        }
+        if (best < 0) break;
+        hint.Causes[At(best)] = true;
+        std::erase_if(open, [&](const std::pair<int, int>& o) {
+            return o.second == now.Digits[At(best)] && SeesCell(best, o.first);
+        });
+    }
 }
 
 }  // namespace
@@ -85,6 +354,8 @@ std::string UnitName(int unit) {
     static const char* const kStack[3] = {"left", "middle", "right"};
     return std::string("the ") + kBand[b % 3] + " " + kStack[b / 3] + " box";
 }
+
+std::string CellName(int cell) { return "r" + Digit(cell % 9 + 1) + "c" + Digit(cell / 9 + 1); }
 
 THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory) {
     THint hint;
@@ -115,11 +386,15 @@ THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory) {
     }
 
     TCandidates state = TCandidates::FromGrid(digits);
+    std::array<TMask, 81> ruledOut{};
     if (solutions == 1) {
         // What earlier hints removed stays true: it is false of the one solution.
-        for (int i = 0; i < 81; ++i) state.Mask[At(i)] &= static_cast<TMask>(~memory.RuledOut[At(i)]);
+        for (int i = 0; i < 81; ++i) {
+            ruledOut[At(i)] = static_cast<TMask>(state.Mask[At(i)] & memory.RuledOut[At(i)]);
+            state.Mask[At(i)] &= static_cast<TMask>(~memory.RuledOut[At(i)]);
+        }
     }
-    if (!FindStep(state, hint.Found)) {
+    if (!FindStep(state, hint.Found, kHardestTechnique, solutions == 1)) {
         hint.What = solutions == 1 ? THint::NoStep : THint::Ambiguous;
         hint.Text = solutions == 1 ? "No step of logic leads on from here."
                                    : "This puzzle has more than one solution.";
@@ -133,6 +408,21 @@ THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory) {
         }
     }
     LightStep(hint);
-    hint.Text = Sentence(hint.Found);
+    TraceCauses(hint, state, ruledOut);
+    const Parts parts = Sentence(hint.Found, state.Mask);
+    hint.Text = parts.One;
+    hint.Text2 = parts.Two;
+    if (hint.AfterEarlierHints) {
+        // Said where it fits: before the step, or as or after its second part.
+        auto lead = [](const std::string& text) {
+            std::string out = "After the last hints' removals, " + text;
+            out[32] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[32])));
+            return out;
+        };
+        const std::string note = "This needs the last hints' removals.";
+        if (StripWidth(lead(hint.Text)) <= kStripWidth) hint.Text = lead(hint.Text);
+        else if (hint.Text2.empty()) hint.Text2 = note;
+        else if (StripWidth(hint.Text2 + " " + note) <= kStripWidth) hint.Text2 += " " + note;
+    }
     return hint;
 }

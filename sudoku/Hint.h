@@ -6,7 +6,8 @@
 #include "sudoku/Logic.h"
 #include "sudoku/Puzzle.h"
 
-// What a hint shows: the cells to light up and one sentence.
+// What a hint shows: the cells to light up and one sentence, or two for a step too long
+// for one line (the second part is shown when the player asks again).
 struct THint {
     enum Kind {
         Step,       // the next step of logic
@@ -16,10 +17,18 @@ struct THint {
         Ambiguous,  // the givens allow more than one solution
     };
     Kind What = NoStep;
-    TStep Found;                // for Step
+    // For Step: the cells that prove it (Found.Proof, a wing's Found.Pivot apart), the
+    // cells that lose candidates and which (Found.Removed), the cell that takes a digit.
+    TStep Found;
     int WrongCell = -1;         // for WrongDigit
-    std::array<bool, 81> Lit{}; // index 9*c + r
+    std::array<bool, 81> Lit{}; // index 9*c + r: proof, losing cells and the placed cell
+    // Digits on the board that rule out the candidates the step reads (a single's other
+    // digits, the places locked candidates lack): a third set, not in Lit.
+    std::array<bool, 81> Causes{};
+    // The step reads candidates that only earlier hints ruled out.
+    bool AfterEarlierHints = false;
     std::string Text;
+    std::string Text2;          // the second part, or empty
 };
 
 // What earlier hints have ruled out, so that asking again moves on rather than
@@ -41,3 +50,6 @@ inline THint MakeHint(const TPuzzle& puzzle, THintMemory& memory) {
 
 // "column 3", "row 5", "the top left box", "the centre box".
 std::string UnitName(int unit);
+
+// "r5c3": row 5, column 3, as chains and wings name their cells.
+std::string CellName(int cell);

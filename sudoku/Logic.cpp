@@ -4,28 +4,12 @@
 #include <bit>
 #include <cstddef>
 
+#include "sudoku/StepParts.h"
 #include "sudoku/Units.h"
 
+using namespace steps;
+
 namespace {
-
-constexpr TMask kAllDigits = 0x3FE;
-
-// Set bits of a 10-bit mask; a table, since popcount is a library call on the
-// baseline target.
-constexpr std::array<std::uint8_t, 1024> MakeBitCounts() {
-    std::array<std::uint8_t, 1024> t{};
-    for (unsigned m = 0; m < 1024; ++m) {
-        int n = 0;
-        for (unsigned b = m; b != 0; b &= b - 1) ++n;
-        t[m] = static_cast<std::uint8_t>(n);
-    }
-    return t;
-}
-constexpr auto kBitCount = MakeBitCounts();
-
-int Lowest(unsigned mask) { return std::countr_zero(mask); }
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // Units in the order a player scans them: boxes, rows, columns.
 constexpr std::array<std::uint8_t, 27> kScanOrder = {
@@ -38,23 +22,6 @@ bool UnitHolds(int unit, int cell) {
         if (u == unit) return true;
     }
     return false;
-}
-
-void AddProof(TStep& step, int cell) {
-    if (step.ProofCount < static_cast<int>(step.Proof.size())) {
-        step.Proof[At(step.ProofCount++)] = static_cast<std::uint8_t>(cell);
-    }
-}
-
-void AddRemoval(TStep& step, int cell, TMask digits) {
-    step.Removed[At(step.RemovedCount++)] = {static_cast<std::uint8_t>(cell), digits};
-}
-
-// Start afresh: a step that found nothing must not leave half a pattern behind.
-TStep Fresh(Technique t) {
-    TStep s;
-    s.Tech = t;
-    return s;
 }
 
 bool NakedSingle(const TCandidates& s, TStep& out) {
@@ -140,7 +107,7 @@ bool LockedCandidates(const TCandidates& s, TStep& out, bool pointing) {
 // says true.
 template <typename F>
 bool ForCombinations(int n, int size, F f) {
-    int pick[3] = {0, 1, 2};
+    int pick[4] = {0, 1, 2, 3};
     if (n < size) return false;
     for (;;) {
         if (f(pick)) return true;
@@ -231,10 +198,47 @@ bool HiddenSubset(const TCandidates& s, TStep& out, int size) {
     return false;
 }
 
-// X-wing (size 2) and swordfish (size 3): in `size` rows a digit fits only in the same
+// XY-wing: a pivot with digits {x, y} sees one cell with {x, z} and one with {y, z}.
+// Whichever digit the pivot takes, one of those two holds z, so every cell that sees
+// both loses z.
+bool XYWing(const TCandidates& s, TStep& out) {
+    for (int p = 0; p < 81; ++p) {
+        const TMask pm = s.Mask[At(p)];
+        if (kBitCount[pm] != 2) continue;
+        for (int a : kUnits.Peers[At(p)]) {
+            const TMask am = s.Mask[At(a)];
+            if (kBitCount[am] != 2 || kBitCount[am & pm] != 1) continue;
+            const TMask z = am & ~pm;
+            const TMask bm = static_cast<TMask>((pm & ~am) | z);
+            for (int b : kUnits.Peers[At(p)]) {
+                if (b == a || s.Mask[At(b)] != bm) continue;
+                TStep step = Fresh(Technique::XYWing);
+                for (int c = 0; c < 81; ++c) {
+                    if (c != p && (s.Mask[At(c)] & z) && SeesCell(c, a) && SeesCell(c, b)) {
+                        AddRemoval(step, c, z);
+                    }
+                }
+                if (step.RemovedCount == 0) continue;
+                step.Digit = Lowest(z);
+                step.Digits = pm;
+                step.Pivot = p;
+                AddProof(step, p);
+                AddProof(step, a);
+                AddProof(step, b);
+                out = step;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// X-wing (size 2), swordfish (3) and jellyfish (4): in `size` rows a digit fits only in the same
 // `size` columns (or the other way round), so the rest of those columns loses it.
-bool Fish(const TCandidates& s, TStep& out, int size) {
-    const Technique t = size == 2 ? Technique::XWing : Technique::Swordfish;
+bool steps::Fish(const TCandidates& s, TStep& out, int size) {
+    const Technique t = size == 2 ? Technique::XWing : size == 3 ? Technique::Swordfish : Technique::Jellyfish;
     for (int d = 1; d <= 9; ++d) {
         const TMask bit = static_cast<TMask>(1u << d);
         for (int rowsFirst = 1; rowsFirst >= 0; --rowsFirst) {
@@ -287,42 +291,6 @@ bool Fish(const TCandidates& s, TStep& out, int size) {
     return false;
 }
 
-// XY-wing: a pivot with digits {x, y} sees one cell with {x, z} and one with {y, z}.
-// Whichever digit the pivot takes, one of those two holds z, so every cell that sees
-// both loses z.
-bool XYWing(const TCandidates& s, TStep& out) {
-    for (int p = 0; p < 81; ++p) {
-        const TMask pm = s.Mask[At(p)];
-        if (kBitCount[pm] != 2) continue;
-        for (int a : kUnits.Peers[At(p)]) {
-            const TMask am = s.Mask[At(a)];
-            if (kBitCount[am] != 2 || kBitCount[am & pm] != 1) continue;
-            const TMask z = am & ~pm;
-            const TMask bm = static_cast<TMask>((pm & ~am) | z);
-            for (int b : kUnits.Peers[At(p)]) {
-                if (b == a || s.Mask[At(b)] != bm) continue;
-                TStep step = Fresh(Technique::XYWing);
-                for (int c = 0; c < 81; ++c) {
-                    if (c != p && (s.Mask[At(c)] & z) && SeesCell(c, a) && SeesCell(c, b)) {
-                        AddRemoval(step, c, z);
-                    }
-                }
-                if (step.RemovedCount == 0) continue;
-                step.Digit = Lowest(z);
-                step.Digits = pm;
-                AddProof(step, p);
-                AddProof(step, a);
-                AddProof(step, b);
-                out = step;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 const char* TechniqueName(Technique t) {
     switch (t) {
         case Technique::NakedSingle: return "naked single";
@@ -336,6 +304,14 @@ const char* TechniqueName(Technique t) {
         case Technique::XWing: return "X-wing";
         case Technique::Swordfish: return "swordfish";
         case Technique::XYWing: return "XY-wing";
+        case Technique::UniqueRectangle: return "unique rectangle";
+        case Technique::XChain: return "X-chain";
+        case Technique::WWing: return "W-wing";
+        case Technique::XYZWing: return "XYZ-wing";
+        case Technique::XYChain: return "XY-chain";
+        case Technique::AlsXZ: return "ALS-XZ";
+        case Technique::Jellyfish: return "jellyfish";
+        case Technique::ForcingChain: return "forcing chain";
     }
     return "";
 }
@@ -380,7 +356,7 @@ bool TCandidates::Solved() const {
     return std::none_of(Digits.begin(), Digits.end(), [](std::uint8_t v) { return v == 0; });
 }
 
-bool FindStep(const TCandidates& state, TStep& step, Technique upTo) {
+bool FindStep(const TCandidates& state, TStep& step, Technique upTo, bool oneSolution) {
     using T = Technique;
     auto allowed = [&](T t) { return t <= upTo; };
     if (NakedSingle(state, step)) return true;
@@ -394,6 +370,14 @@ bool FindStep(const TCandidates& state, TStep& step, Technique upTo) {
     if (allowed(T::XWing) && Fish(state, step, 2)) return true;
     if (allowed(T::Swordfish) && Fish(state, step, 3)) return true;
     if (allowed(T::XYWing) && XYWing(state, step)) return true;
+    if (allowed(T::UniqueRectangle) && oneSolution && UniqueRectangle(state, step)) return true;
+    if (allowed(T::XChain) && XChain(state, step)) return true;
+    if (allowed(T::WWing) && WWing(state, step)) return true;
+    if (allowed(T::XYZWing) && XYZWing(state, step)) return true;
+    if (allowed(T::XYChain) && XYChain(state, step)) return true;
+    if (allowed(T::AlsXZ) && AlsXZ(state, step)) return true;
+    if (allowed(T::Jellyfish) && Fish(state, step, 4)) return true;
+    if (allowed(T::ForcingChain) && ForcingChain(state, step)) return true;
     return false;
 }
 
@@ -435,8 +419,12 @@ bool FillSingles(TCandidates& s, bool& usedHidden) {
     }
 }
 
-TGrade GradePuzzle(const TGrid& puzzle, Technique upTo) {
+TGrade GradePuzzle(const TGrid& puzzle, Technique upTo, bool oneSolution) {
     TCandidates s = TCandidates::FromGrid(puzzle);
+    return GradeFrom(s, upTo, oneSolution);
+}
+
+TGrade GradeFrom(TCandidates& s, Technique upTo, bool oneSolution) {
     TGrade grade;
     for (;;) {
         bool hidden = false;
@@ -447,7 +435,7 @@ TGrade GradePuzzle(const TGrid& puzzle, Technique upTo) {
             return grade;
         }
         TStep step;
-        if (upTo <= Technique::HiddenSingle || !FindStep(s, step, upTo)) return grade;
+        if (upTo <= Technique::HiddenSingle || !FindStep(s, step, upTo, oneSolution)) return grade;
         grade.Hardest = std::max(grade.Hardest, step.Tech);
         s.Apply(step);
     }

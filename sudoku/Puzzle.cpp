@@ -5,6 +5,7 @@ const char* DifficultyName(int level) {
         case 1: return "easy";
         case 2: return "medium";
         case 3: return "hard";
+        case 4: return "expert";
         default: return "";
     }
 }
@@ -20,7 +21,7 @@ TPuzzle::TPuzzle(const TGrid& givens, int level) : TPuzzle(givens, TGrid{}, leve
 }
 
 int TPuzzle::Level() const {
-    for (int level = 1; level <= 3; ++level)
+    for (int level = 1; level <= 4; ++level)
         if (Difficulty == ::DifficultyName(level)) return level;
     return 0;
 }

@@ -170,8 +170,21 @@ protected:
                 G->SetNumber(value);
                 ++placed;
             }
+        // The pad on an empty cell with no player digit next to it, so that it covers
+        // none of the digits measured.
         int c = 0, r = 0;
-        ASSERT_TRUE(FindInnerEmptyCell(c, r));
+        const auto clear = [&](int cc, int rr) {
+            if (G->Puzzle.Fixed(cc, rr) || G->Puzzle.Digit(cc, rr) != 0) return false;
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr)
+                    if (!G->Puzzle.Fixed(cc + dc, rr + dr) && G->Puzzle.Digit(cc + dc, rr + dr) != 0) return false;
+            return true;
+        };
+        bool found = false;
+        for (c = 1; c < 8 && !found; ++c)
+            for (r = 1; r < 8 && !found; ++r) found = clear(c, r);
+        ASSERT_TRUE(found);
+        --c, --r;
         ClickCell(c, r);
         ASSERT_TRUE(G->ScreenState().Pad);
         MoveTo(CenterX(*G->NumberButtons[3]), CenterY(*G->NumberButtons[3]));

@@ -164,14 +164,19 @@ TEST_F(Scene, BoardPictureWithConflictAndPad) {
                         break;
                     }
     ASSERT_GE(c, 0);
-    const Frame before = Draw();
     SelectCell(c, r);
     G->SetNumber(v);
     const Frame marked = Draw();
-    // The red mark lies under both cells: redder than before.
+    // The red mark lies under both cells, and it is red.
     for (Rect cell : {Cell(c, r), Cell(fc, r)}) {
-        const Mean a = Average(before, cell), b = Average(marked, cell);
-        EXPECT_GT(b.R - b.G, a.R - a.G + 20) << cell.X << "," << cell.Y;
+        int marks = 0;
+        for (const DrawCmd& cmd : G->ACanvas.Commands())
+            if (cmd.Kind == DrawKind::PictureBlend && cmd.Source == G->WrongImage->Index &&
+                cmd.X == cell.X && cmd.Y == cell.Y)
+                ++marks;
+        EXPECT_EQ(marks, 1) << cell.X << "," << cell.Y;
+        const Mean b = Average(marked, cell);
+        EXPECT_GT(b.R, b.G + 10) << cell.X << "," << cell.Y;
     }
 
     // The pad on an empty cell: the highlight over the cell, then the ten buttons.
@@ -378,12 +383,13 @@ TEST_F(Scene, CursorHighlightsAndMarks) {
                 if (pred(fc, fr)) return true;
         return false;
     };
-    // The selection: a given digit in the centre box's row 4; a peer in its row; a cell
+    // The selection: a given digit in the centre box; a peer in its row; a cell
     // holding the same digit elsewhere; a cell with marks and one with a digit, neither
     // sharing anything with the selection.
-    int sc = -1, sr = 4;
-    for (int c = 3; c < 6; ++c)
-        if (B.Fixed(c, 4)) sc = c;
+    int sc = -1, sr = -1;
+    for (int r = 3; r < 6 && sc < 0; ++r)
+        for (int c = 3; c < 6 && sc < 0; ++c)
+            if (B.Fixed(c, r)) sc = c, sr = r;
     ASSERT_GE(sc, 0);
     const int digit = B.Digit(sc, sr);
     const auto far = [&](int c, int r) { return c != sc && r != sr && (c / 3 != sc / 3 || r / 3 != sr / 3); };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -47,10 +48,11 @@ TEST(SeedGrid, PlacesAtMost21DigitsWithoutARepeat) {
 
 TEST(GeneratePuzzle, EachLevelRevealsItsCountOfASolution) {
     struct Level {
-        int level, fixed;
+        int level, fewest, most;
         const char* name;
     };
-    for (const Level lv : {Level{1, 42, "easy"}, Level{2, 32, "medium"}, Level{3, 25, "hard"}}) {
+    for (const Level lv : {Level{1, 42, 42, "easy"}, Level{2, 32, 32, "medium"}, Level{3, 25, 27, "hard"},
+                           Level{4, 20, 28, "expert"}}) {
         EXPECT_STREQ(DifficultyName(lv.level), lv.name);
         for (std::uint64_t seed = 1; seed <= 20; ++seed) {
             std::mt19937_64 rng(seed);
@@ -69,7 +71,8 @@ TEST(GeneratePuzzle, EachLevelRevealsItsCountOfASolution) {
                     EXPECT_EQ(puzzle.Marks(c, r), 0);
                     fixed += puzzle.Fixed(c, r);
                 }
-            EXPECT_EQ(fixed, lv.fixed) << lv.name << " seed " << seed;
+            EXPECT_GE(fixed, lv.fewest) << lv.name << " seed " << seed;
+            EXPECT_LE(fixed, lv.most) << lv.name << " seed " << seed;
             EXPECT_FALSE(AnyConflict(puzzle.Digits())) << lv.name << " seed " << seed;
             EXPECT_EQ(puzzle.DifficultyName(), lv.name);
             EXPECT_EQ(puzzle.Level(), lv.level);
@@ -80,7 +83,7 @@ TEST(GeneratePuzzle, EachLevelRevealsItsCountOfASolution) {
 }
 
 TEST_F(GeneratorTest, EqualSeedsGiveEqualPuzzles) {
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= 4; ++level) {
         TGrid solution2{}, given2{};
         std::mt19937_64 a(42), b(42), c(43);
         MakePuzzleGrids(level, a, solution, given);
@@ -117,8 +120,10 @@ int PlainCount(TGrid& g, int from = 0) {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kPuzzlesPerLevel = 40;
+constexpr int kBiasGrids = 450;
 #else
 constexpr int kPuzzlesPerLevel = 200;
+constexpr int kBiasGrids = 1800;
 #endif
 
 void ExpectSoundPuzzle(int level, const TGrid& solution, const TGrid& given, const std::string& what) {
@@ -129,11 +134,12 @@ void ExpectSoundPuzzle(int level, const TGrid& solution, const TGrid& given, con
         givens += given[i] != 0;
     }
     EXPECT_TRUE(IsGridValid(solution)) << what;
-    EXPECT_EQ(givens, RevealedCells(level)) << what;
+    EXPECT_GE(givens, FewestRevealedCells(level)) << what;
+    EXPECT_LE(givens, RevealedCells(level)) << what;
     TGrid found{};
     EXPECT_EQ(CountSolutions(given, 2, &found), 1) << what;
     EXPECT_EQ(found, solution) << what;
-    const TGrade grade = GradePuzzle(given, HardestAllowed(level));
+    const TGrade grade = GradePuzzle(given, HardestAllowed(level), true);
     EXPECT_TRUE(FitsLevel(level, grade)) << what << ": " << TechniqueName(grade.Hardest);
     // Singles alone solve Easy and only Easy.
     EXPECT_EQ(GradePuzzle(given, Technique::HiddenSingle).Solved, level == 1) << what;
@@ -142,7 +148,7 @@ void ExpectSoundPuzzle(int level, const TGrid& solution, const TGrid& given, con
 }  // namespace
 
 TEST(MakePuzzleGrids, OneSolutionTheLevelsCountAndTheLevelsLogic) {
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= 4; ++level) {
         std::mt19937_64 rng(static_cast<std::uint64_t>(700 + level));
         for (int n = 0; n < kPuzzlesPerLevel; ++n) {
             TGrid solution{}, given{};
@@ -160,7 +166,7 @@ TEST(MakePuzzleGrids, OneSolutionTheLevelsCountAndTheLevelsLogic) {
 
 TEST(FallbackPuzzle, EveryRedrawIsSoundForItsLevel) {
     std::mt19937_64 rng(31);
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= 4; ++level) {
         TGrid first{};
         for (int n = 0; n < 10; ++n) {
             TGrid solution{}, given{};
@@ -177,7 +183,7 @@ TEST(CarvePuzzle, GivesUpRatherThanReturnAPuzzleThatDoesNotFit) {
     std::mt19937_64 rng(8);
     int fits = 0;
     for (int n = 0; n < 60; ++n) {
-        const int level = 2 + n % 2;
+        const int level = 2 + n % 3;
         TGrid solution{}, puzzle{};
         MakeSolvedGrid(rng, solution);
         if (!CarvePuzzle(level, rng, solution, puzzle)) continue;
@@ -189,7 +195,26 @@ TEST(CarvePuzzle, GivesUpRatherThanReturnAPuzzleThatDoesNotFit) {
 
 TEST(DifficultyName, UnknownLevelHasNoName) {
     EXPECT_STREQ(DifficultyName(0), "");
-    EXPECT_STREQ(DifficultyName(4), "");
+    EXPECT_STREQ(DifficultyName(5), "");
     EXPECT_EQ(RevealedCells(0), 42);
-    EXPECT_EQ(RevealedCells(99), 25);
+    EXPECT_EQ(RevealedCells(99), RevealedCells(4));
+    EXPECT_EQ(FewestRevealedCells(99), FewestRevealedCells(4));
+}
+
+// Every digit is as likely in every cell: the chi-square of the digit-by-cell counts
+// (648 degrees of freedom) stays near 648. The plain search put a 9 in the first
+// cell less than half as often as it should and scored about ten times that.
+TEST(MakeSolvedGrid, DigitsSpreadEvenlyOverTheCells) {
+    std::mt19937_64 rng(2024);
+    std::array<std::array<int, 10>, 81> count{};
+    for (int n = 0; n < kBiasGrids; ++n) {
+        TGrid g{};
+        MakeSolvedGrid(rng, g);
+        for (int i = 0; i < 81; ++i) ++count[static_cast<std::size_t>(i)][g[static_cast<std::size_t>(i)]];
+    }
+    const double expected = kBiasGrids / 9.0;
+    double chi2 = 0;
+    for (const auto& cell : count)
+        for (int d = 1; d <= 9; ++d) chi2 += (cell[static_cast<std::size_t>(d)] - expected) * (cell[static_cast<std::size_t>(d)] - expected) / expected;
+    EXPECT_LT(chi2, 800) << "chi-square over " << kBiasGrids << " grids";
 }

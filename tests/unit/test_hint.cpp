@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstddef>
+#include <set>
 #include <random>
 #include <string>
 
@@ -15,11 +17,40 @@ struct Puzzle {
     TGrid solution{}, given{};
 };
 
-Puzzle MakeHard(std::uint64_t seed) {
+Puzzle MakeLevel(int level, std::uint64_t seed) {
     Puzzle p;
     std::mt19937_64 rng(seed);
-    MakePuzzleGrids(3, rng, p.solution, p.given);
+    MakePuzzleGrids(level, rng, p.solution, p.given);
     return p;
+}
+
+Puzzle MakeHard(std::uint64_t seed) { return MakeLevel(3, seed); }
+
+// Walks a puzzle to its end, hint after hint, placing each digit a hint gives and
+// keeping what the others rule out; calls f(board, hint) before each is followed.
+template <typename F>
+void WalkHints(const Puzzle& p, F f) {
+    TGrid board = p.given;
+    THintMemory memory;
+    for (int guard = 0; guard < 500 && board != p.solution; ++guard) {
+        const THint h = MakeHint(p.given, board, memory);
+        ASSERT_EQ(h.What, THint::Step) << h.Text;
+        f(board, h);
+        if (h.Found.Places()) board[static_cast<std::size_t>(h.Found.Cell)] = static_cast<std::uint8_t>(h.Found.Digit);
+    }
+    ASSERT_EQ(board, p.solution);
+}
+
+// The cells a sentence names, "r3c5" for row 3, column 5.
+std::set<int> NamedCells(const std::string& text) {
+    std::set<int> out;
+    for (std::size_t i = 0; i + 3 < text.size(); ++i) {
+        if (text[i] == 'r' && std::isdigit(static_cast<unsigned char>(text[i + 1])) && text[i + 2] == 'c' &&
+            std::isdigit(static_cast<unsigned char>(text[i + 3]))) {
+            out.insert(9 * (text[i + 3] - '1') + (text[i + 1] - '1'));
+        }
+    }
+    return out;
 }
 
 int FirstEmpty(const TGrid& g, int from = 0) {
@@ -146,4 +177,98 @@ TEST(Rules, ReadGridsThroughTheView) {
     TGrid swapped = p.solution;
     std::swap(swapped[0], swapped[1]);  // full, sums kept, but repeats
     EXPECT_FALSE(IsSolved(swapped));
+}
+
+// The sentences of the techniques past the wings name every cell that proves them, and
+// only cells that are lit; a chain explains itself in two parts.
+TEST(MakeHint, AdvancedStepsNameTheCellsTheyLight) {
+    std::set<Technique> seen;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        WalkHints(MakeLevel(4, seed), [&](const TGrid&, const THint& h) {
+            const TStep& s = h.Found;
+            if (s.Tech < Technique::XYWing) return;
+            seen.insert(s.Tech);
+            const std::set<int> named = NamedCells(h.Text + " " + h.Text2);
+            const std::set<int> proof(s.Proof.begin(), s.Proof.begin() + s.ProofCount);
+            EXPECT_EQ(named, proof) << h.Text << " / " << h.Text2;
+            for (int c : named) EXPECT_TRUE(h.Lit[static_cast<std::size_t>(c)]) << h.Text;
+            if (s.Tech == Technique::XChain || s.Tech == Technique::XYChain || s.Tech == Technique::ForcingChain) {
+                EXPECT_FALSE(h.Text2.empty()) << h.Text;
+            }
+        });
+    }
+    EXPECT_GE(seen.size(), 5u);
+    EXPECT_TRUE(seen.count(Technique::ForcingChain));
+}
+
+TEST(MakeHint, WingsTellPivotFromPincersAndSubsetsTheirUnit) {
+    bool sawWing = false, sawHidden = false;
+    for (std::uint64_t seed = 1; seed <= 40 && !(sawWing && sawHidden); ++seed) {
+        WalkHints(MakeHard(seed), [&](const TGrid&, const THint& h) {
+            const TStep& s = h.Found;
+            if (s.Tech == Technique::XYWing) {
+                sawWing = true;
+                EXPECT_EQ(s.Pivot, s.Proof[0]);
+                EXPECT_NE(h.Text.find("pivot " + CellName(s.Pivot)), std::string::npos) << h.Text;
+                EXPECT_NE(h.Text.find("pincer " + CellName(s.Proof[1]) + " or " + CellName(s.Proof[2])),
+                          std::string::npos)
+                    << h.Text;
+            }
+            if (s.Tech == Technique::HiddenPair || s.Tech == Technique::HiddenTriple) {
+                sawHidden = true;
+                EXPECT_EQ(h.Text.rfind("In " + UnitName(s.Unit) + ", ", 0), 0u) << h.Text;
+            }
+        });
+    }
+    EXPECT_TRUE(sawWing);
+    EXPECT_TRUE(sawHidden);
+}
+
+// A single's causes are digits on the board that see the cell (naked) or the unit's
+// other open cells (hidden) and hold what they rule out; when candidates that only
+// earlier hints removed are needed, the hint says so.
+TEST(MakeHint, SinglesShowTheirCausesAndWhatEarlierHintsDid) {
+    int after = 0, singles = 0;
+    WalkHints(MakeHard(23), [&](const TGrid& board, const THint& h) {
+        const TStep& s = h.Found;
+        if (s.Tech != Technique::NakedSingle && s.Tech != Technique::HiddenSingle) return;
+        ++singles;
+        const TCandidates plain = TCandidates::FromGrid(board);
+        // What the board alone leaves unexplained is what earlier hints removed.
+        std::set<std::pair<int, int>> open;
+        if (s.Tech == Technique::NakedSingle) {
+            for (int d = 1; d <= 9; ++d) {
+                if (d != s.Digit) open.insert({s.Cell, d});
+            }
+        } else {
+            for (int c : kUnits.Cells[static_cast<std::size_t>(s.Unit)]) {
+                if (c != s.Cell && board[static_cast<std::size_t>(c)] == 0) open.insert({c, s.Digit});
+            }
+        }
+        bool needsEarlier = false;
+        for (auto it = open.begin(); it != open.end();) {
+            if (plain.Mask[static_cast<std::size_t>(it->first)] & (1u << it->second)) {
+                needsEarlier = true;
+                it = open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        EXPECT_EQ(h.AfterEarlierHints, needsEarlier) << h.Text;
+        EXPECT_EQ(h.AfterEarlierHints, h.Text.find("last hints' removals") != std::string::npos) << h.Text;
+        after += h.AfterEarlierHints;
+        for (const auto& [cell, digit] : open) {
+            bool explained = false;
+            for (int z = 0; z < 81; ++z) {
+                explained = explained || (h.Causes[static_cast<std::size_t>(z)] && board[static_cast<std::size_t>(z)] == digit &&
+                                          SeesCell(z, cell));
+            }
+            EXPECT_TRUE(explained) << h.Text << ": " << digit << " at " << CellName(cell);
+        }
+        for (int z = 0; z < 81; ++z) {
+            if (h.Causes[static_cast<std::size_t>(z)]) { EXPECT_NE(board[static_cast<std::size_t>(z)], 0) << h.Text; }
+        }
+    });
+    EXPECT_GT(singles, 20);
+    EXPECT_GT(after, 0);
 }

@@ -197,18 +197,131 @@ std::vector<TechniqueCase> TechniqueCases() {
         cases.push_back({"XY-wing", s, Technique::XYWing, 3, Digits({1, 2}), -1, -1, -1,
                          {Cell(4, 4), Cell(0, 4), Cell(4, 0)}, {{Cell(0, 0), 3}}});
     }
+    // The two unique rectangles share their floor: 1 and 2 only in (0, 0) and (0, 1).
+    // Nothing else of column 0 or the top left box may hold 1 or 2, or those two
+    // cells would be a naked pair with something to clear.
+    auto floor = [](TCandidates& s) {
+        Keep(s, Cell(0, 0), Digits({1, 2}));
+        Keep(s, Cell(0, 1), Digits({1, 2}));
+        for (int unit : {kColumnUnit, kBoxUnit}) {
+            for (int c : kUnits.Cells[static_cast<std::size_t>(unit)]) {
+                if (c != Cell(0, 0) && c != Cell(0, 1)) Drop(s, c, Digits({1, 2}));
+            }
+        }
+    };
+    {
+        // Type 1: (3, 0) holds only 1 and 2 as well, so (3, 1) can be neither.
+        TCandidates s = Open();
+        floor(s);
+        Keep(s, Cell(3, 0), Digits({1, 2}));
+        Keep(s, Cell(3, 1), Digits({1, 2, 5}));
+        for (int c = 1; c < 9; ++c) {
+            if (c != 3) Drop(s, Cell(c, 0), Digits({1, 2}));
+        }
+        cases.push_back({"unique rectangle, type 1", s, Technique::UniqueRectangle, 0, Digits({1, 2}), -1, -1, -1,
+                         {Cell(0, 0), Cell(3, 0), Cell(0, 1), Cell(3, 1)},
+                         {{Cell(3, 1), 1}, {Cell(3, 1), 2}}});
+    }
+    {
+        // Type 2: (3, 0) and (3, 1) both hold 1, 2 and 5, so one of them is 5.
+        TCandidates s = Open();
+        floor(s);
+        Keep(s, Cell(3, 0), Digits({1, 2, 5}));
+        Keep(s, Cell(3, 1), Digits({1, 2, 5}));
+        std::set<std::pair<int, int>> removed;
+        for (int r = 2; r < 9; ++r) removed.insert({Cell(3, r), 5});
+        for (int c = 4; c < 6; ++c)
+            for (int r = 0; r < 3; ++r) removed.insert({Cell(c, r), 5});
+        cases.push_back({"unique rectangle, type 2", s, Technique::UniqueRectangle, 5, Digits({1, 2}), -1, -1, -1,
+                         {Cell(0, 0), Cell(3, 0), Cell(0, 1), Cell(3, 1)}, removed});
+    }
+    {
+        // A skyscraper: the 5 of row 1 only in columns 2 and 7, of row 4 only in
+        // columns 2 and 6. (6, 4) or (7, 1) is 5.
+        TCandidates s = Open();
+        for (int c = 0; c < 9; ++c) {
+            if (c != 2 && c != 7) Drop(s, Cell(c, 1), Digits({5}));
+            if (c != 2 && c != 6) Drop(s, Cell(c, 4), Digits({5}));
+        }
+        cases.push_back({"X-chain", s, Technique::XChain, 5, 0, -1, -1, -1,
+                         {Cell(6, 4), Cell(2, 4), Cell(2, 1), Cell(7, 1)},
+                         {{Cell(6, 0), 5}, {Cell(6, 2), 5}, {Cell(7, 3), 5}, {Cell(7, 5), 5}}});
+    }
+    {
+        // (0, 0) and (5, 4) hold 1 and 2; row 8's only 1s see one each, so one is 2.
+        TCandidates s = Open();
+        Keep(s, Cell(0, 0), Digits({1, 2}));
+        Keep(s, Cell(5, 4), Digits({1, 2}));
+        for (int c = 0; c < 9; ++c) {
+            if (c != 0 && c != 5) Drop(s, Cell(c, 8), Digits({1}));
+        }
+        cases.push_back({"W-wing", s, Technique::WWing, 2, Digits({1, 2}), -1, kRowUnit + 8, -1,
+                         {Cell(0, 0), Cell(5, 4), Cell(0, 8), Cell(5, 8)}, {{Cell(0, 4), 2}, {Cell(5, 0), 2}}});
+    }
+    {
+        // Pivot (4, 4) {1, 2, 3}, pincers (3, 3) {1, 3} and (4, 0) {2, 3}.
+        TCandidates s = Open();
+        Keep(s, Cell(4, 4), Digits({1, 2, 3}));
+        Keep(s, Cell(3, 3), Digits({1, 3}));
+        Keep(s, Cell(4, 0), Digits({2, 3}));
+        cases.push_back({"XYZ-wing", s, Technique::XYZWing, 3, Digits({1, 2, 3}), -1, -1, -1,
+                         {Cell(4, 4), Cell(3, 3), Cell(4, 0)}, {{Cell(4, 3), 3}, {Cell(4, 5), 3}}});
+    }
+    {
+        // (0, 0) {1, 2}, (0, 5) {2, 3}, (6, 5) {3, 4}, (6, 1) {1, 4}: if the first is
+        // not 1, the last is. No three of them make a wing.
+        TCandidates s = Open();
+        Keep(s, Cell(0, 0), Digits({1, 2}));
+        Keep(s, Cell(0, 5), Digits({2, 3}));
+        Keep(s, Cell(6, 5), Digits({3, 4}));
+        Keep(s, Cell(6, 1), Digits({1, 4}));
+        cases.push_back({"XY-chain", s, Technique::XYChain, 1, 0, -1, -1, -1,
+                         {Cell(0, 0), Cell(0, 5), Cell(6, 5), Cell(6, 1)},
+                         {{Cell(0, 1), 1}, {Cell(1, 1), 1}, {Cell(2, 1), 1}, {Cell(6, 0), 1}, {Cell(7, 0), 1},
+                          {Cell(8, 0), 1}}});
+    }
+    {
+        // In the top middle box, (3, 0) and (3, 1) hold 1, 2, 4 and (4, 2), (5, 2) hold
+        // 1, 2, 3; their 1s see each other, so one pair has the 2.
+        TCandidates s = Open();
+        Keep(s, Cell(3, 0), Digits({1, 2, 4}));
+        Keep(s, Cell(3, 1), Digits({1, 2, 4}));
+        Keep(s, Cell(4, 2), Digits({1, 3}));
+        Keep(s, Cell(5, 2), Digits({2, 3}));
+        cases.push_back({"ALS-XZ", s, Technique::AlsXZ, 2, Digits({1}), -1, kBoxUnit + 3, kBoxUnit + 3,
+                         {Cell(3, 0), Cell(3, 1), Cell(4, 2), Cell(5, 2)},
+                         {{Cell(3, 2), 2}, {Cell(4, 0), 2}, {Cell(4, 1), 2}, {Cell(5, 0), 2}, {Cell(5, 1), 2}}});
+    }
+    {
+        // The 4 of rows 0, 2, 4 and 6 in three of columns 0, 2, 4 and 6 each, no three
+        // rows in three columns.
+        TCandidates s = Open();
+        const std::set<int> keep[4] = {{0, 2, 4}, {2, 4, 6}, {4, 6, 0}, {6, 0, 2}};
+        std::set<int> proof;
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 9; ++c) {
+                if (keep[k].count(c)) proof.insert(Cell(c, 2 * k));
+                else Drop(s, Cell(c, 2 * k), Digits({4}));
+            }
+        std::set<std::pair<int, int>> removed;
+        for (int c : {0, 2, 4, 6})
+            for (int r : {1, 3, 5, 7, 8}) removed.insert({Cell(c, r), 4});
+        cases.push_back({"jellyfish", s, Technique::Jellyfish, 4, 0, -1, -1, -1, proof, removed});
+    }
     return cases;
 }
 
-// A puzzle with one solution that none of the solver's techniques crack: after the
-// singles it offers nothing.
-// Index order 9*c + r, '.' for an empty cell.
+// A puzzle with one solution that none of the solver's techniques crack, a famous
+// hard one; and one of a peer's hardest that takes a short forcing chain. Row by row,
+// '.' for an empty cell.
 const char* const kBeyondTheSolver =
-    "94.7..235.2.15...865..3....1.96.5..346..18..72......6....54....5.4..1.928..9.....";
+    "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..";
+const char* const kNeedsForcingChain =
+    "....125....85.3.4....69................9.8.6.4..3.58..9......8.62....45..83..6.29";
 
-TGrid FromIndexText(const char* text) {
+TGrid FromRows(const char* text) {
     TGrid g{};
-    for (int i = 0; i < 81; ++i) g[static_cast<std::size_t>(i)] =
+    for (int i = 0; i < 81; ++i) g[static_cast<std::size_t>(Cell(i % 9, i / 9))] =
         text[i] >= '1' && text[i] <= '9' ? static_cast<std::uint8_t>(text[i] - '0') : 0;
     return g;
 }
@@ -218,7 +331,7 @@ TGrid FromIndexText(const char* text) {
 TEST(FindStep, EachTechniqueOnAPatternThatNeedsIt) {
     for (const auto& tc : TechniqueCases()) {
         TStep step;
-        ASSERT_TRUE(FindStep(tc.state, step)) << tc.name;
+        ASSERT_TRUE(FindStep(tc.state, step, kHardestTechnique, true)) << tc.name;
         EXPECT_EQ(step.Tech, tc.tech) << tc.name << ": found " << TechniqueName(step.Tech);
         if (tc.digit) { EXPECT_EQ(step.Digit, tc.digit) << tc.name; }
         if (tc.digits) { EXPECT_EQ(step.Digits, tc.digits) << tc.name; }
@@ -231,8 +344,13 @@ TEST(FindStep, EachTechniqueOnAPatternThatNeedsIt) {
         // A cap below the technique hides the pattern.
         if (tc.tech > Technique::NakedSingle) {
             TStep capped;
-            EXPECT_FALSE(FindStep(tc.state, capped, static_cast<Technique>(static_cast<int>(tc.tech) - 1)))
+            EXPECT_FALSE(FindStep(tc.state, capped, static_cast<Technique>(static_cast<int>(tc.tech) - 1), true))
                 << tc.name << ": found " << TechniqueName(capped.Tech);
+        }
+        // A rectangle proves nothing on a board that may have two solutions.
+        if (tc.tech == Technique::UniqueRectangle) {
+            TStep unsure;
+            EXPECT_FALSE(FindStep(tc.state, unsure, tc.tech, false)) << tc.name;
         }
     }
 }
@@ -241,14 +359,44 @@ TEST(FindStep, FishLinesAndWingPivotAreReported) {
     const auto cases = TechniqueCases();
     for (const auto& tc : cases) {
         TStep step;
-        ASSERT_TRUE(FindStep(tc.state, step));
+        ASSERT_TRUE(FindStep(tc.state, step, kHardestTechnique, true));
         if (tc.tech == Technique::XWing) {
             EXPECT_EQ(step.BaseLines[0], kRowUnit + 1);
             EXPECT_EQ(step.BaseLines[1], kRowUnit + 6);
             EXPECT_EQ(step.CoverLines[0], kColumnUnit + 2);
             EXPECT_EQ(step.CoverLines[1], kColumnUnit + 7);
         }
-        if (tc.tech == Technique::XYWing) { EXPECT_EQ(step.Proof[0], Cell(4, 4)); }
+        if (tc.tech == Technique::XYWing || tc.tech == Technique::XYZWing) {
+            EXPECT_EQ(step.Pivot, Cell(4, 4)) << tc.name;
+            EXPECT_EQ(step.Proof[0], Cell(4, 4)) << tc.name;
+        }
+        if (tc.tech == Technique::AlsXZ) { EXPECT_EQ(step.ProofSplit, 2); }
+        if (tc.tech == Technique::Jellyfish) {
+            EXPECT_EQ(step.BaseLines[3], kRowUnit + 6);
+            EXPECT_EQ(step.CoverLines[3], kColumnUnit + 6);
+        }
+    }
+}
+
+// Chains are read link by link: they start with a cell that is not the digit, alternate
+// (an X-chain) or go two links a cell (an XY-chain), and end with a cell that is.
+TEST(FindStep, ChainsAlternateFromNotToIs) {
+    for (const auto& tc : TechniqueCases()) {
+        if (tc.tech != Technique::XChain && tc.tech != Technique::XYChain) continue;
+        TStep step;
+        ASSERT_TRUE(FindStep(tc.state, step, kHardestTechnique, true));
+        ASSERT_GE(step.ChainCount, 4) << tc.name;
+        EXPECT_FALSE(step.Chain[0].On) << tc.name;
+        EXPECT_TRUE(step.Chain[static_cast<std::size_t>(step.ChainCount - 1)].On) << tc.name;
+        EXPECT_EQ(step.Chain[0].Digit, tc.digit) << tc.name;
+        EXPECT_EQ(step.Chain[static_cast<std::size_t>(step.ChainCount - 1)].Digit, tc.digit) << tc.name;
+        for (int k = 1; k < step.ChainCount; ++k) {
+            const auto& a = step.Chain[static_cast<std::size_t>(k - 1)];
+            const auto& b = step.Chain[static_cast<std::size_t>(k)];
+            EXPECT_NE(a.On, b.On) << tc.name << " link " << k;
+            // A cell's own two digits, or two cells that share a unit.
+            EXPECT_TRUE(a.Cell == b.Cell || SeesCell(a.Cell, b.Cell)) << tc.name << " link " << k;
+        }
     }
 }
 
@@ -256,13 +404,38 @@ TEST(FindStep, NoStepWhereNothingFollows) {
     TStep step;
     EXPECT_FALSE(FindStep(Open(), step)) << TechniqueName(step.Tech);
 
-    const TGrid hard = FromIndexText(kBeyondTheSolver);
+    const TGrid hard = FromRows(kBeyondTheSolver);
     ASSERT_EQ(CountSolutions(hard), 1);
     TCandidates s = TCandidates::FromGrid(hard);
     for (int guard = 0; guard < 200 && FindStep(s, step); ++guard) s.Apply(step);
     EXPECT_FALSE(s.Solved());
     EXPECT_FALSE(FindStep(s, step));
-    EXPECT_FALSE(GradePuzzle(hard).Solved);
+    EXPECT_FALSE(GradePuzzle(hard, kHardestTechnique, true).Solved);
+}
+
+// The first forcing chain on a known puzzle: if (2, 5) were 1, column 1 would have its
+// 1 only at (1, 2), and then column 7 would have no place for a 1.
+TEST(FindStep, ForcingChainFromAKnownPuzzle) {
+    const TGrid puzzle = FromRows(kNeedsForcingChain);
+    TGrid solution{};
+    ASSERT_EQ(CountSolutions(puzzle, 2, &solution), 1);
+    TCandidates s = TCandidates::FromGrid(puzzle);
+    TStep step;
+    for (int guard = 0; guard < 100 && FindStep(s, step, kHardestTechnique, true); ++guard) {
+        if (step.Tech == Technique::ForcingChain) break;
+        s.Apply(step);
+    }
+    ASSERT_EQ(step.Tech, Technique::ForcingChain);
+    ASSERT_EQ(step.ChainCount, 2);
+    EXPECT_EQ(step.Chain[0].Cell, Cell(2, 5));
+    EXPECT_EQ(step.Chain[0].Digit, 1);
+    EXPECT_EQ(step.Chain[1].Cell, Cell(1, 2));
+    EXPECT_EQ(step.Chain[1].Via, kColumnUnit + 1);  // a hidden single of column 1
+    EXPECT_EQ(step.ClashUnit, kColumnUnit + 7);
+    EXPECT_EQ(step.ClashDigit, 1);
+    EXPECT_EQ(ProofOf(step), (std::set<int>{Cell(2, 5), Cell(1, 2)}));
+    EXPECT_EQ(RemovedOf(step), (std::set<std::pair<int, int>>{{Cell(2, 5), 1}}));
+    EXPECT_NE(solution[static_cast<std::size_t>(Cell(2, 5))], 1);
 }
 
 // Every step on real puzzles is true of the solution: a placement is the solution's
@@ -272,13 +445,13 @@ TEST(FindStep, StepsNeverContradictTheSolution) {
     std::mt19937_64 rng(99);
     int used[kTechniqueCount] = {};
     for (int n = 0; n < 60; ++n) {
-        const int level = 1 + n % 3;
+        const int level = 1 + n % 4;
         TGrid solution{}, given{};
         MakePuzzleGrids(level, rng, solution, given);
         TCandidates s = TCandidates::FromGrid(given);
         TStep step;
         Technique hardest = Technique::NakedSingle;
-        for (int guard = 0; guard < 400 && FindStep(s, step); ++guard) {
+        for (int guard = 0; guard < 400 && FindStep(s, step, kHardestTechnique, true); ++guard) {
             ++used[static_cast<int>(step.Tech)];
             hardest = std::max(hardest, step.Tech);
             if (step.Places()) {
@@ -294,10 +467,10 @@ TEST(FindStep, StepsNeverContradictTheSolution) {
         }
         ASSERT_TRUE(s.Solved()) << "puzzle " << n;
         EXPECT_EQ(s.Digits, solution);
-        EXPECT_LE(hardest, HardestAllowed(level));
-        EXPECT_EQ(hardest > Technique::HiddenSingle, level > 1) << "puzzle " << n;
+        EXPECT_TRUE(FitsLevel(level, TGrade{true, hardest})) << "puzzle " << n << ": " << TechniqueName(hardest);
     }
     EXPECT_GT(used[static_cast<int>(Technique::Pointing)], 0);
+    EXPECT_GT(used[static_cast<int>(Technique::XChain)] + used[static_cast<int>(Technique::XYChain)], 0);
 }
 
 TEST(GradePuzzle, LimitDecidesWhetherItSolves) {

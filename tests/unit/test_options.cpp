@@ -1,10 +1,12 @@
 // The command line: each form of each option, and what is refused.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "sudoku/Generator.h"
 
 namespace {
 
@@ -45,6 +47,24 @@ TEST(Options, Table) {
         {{"--scale=", "2"}, Action::Error, false, 0, "option '--scale' takes 1 or 2, not ''"},
         {{"--scale", "2x"}, Action::Error, false, 0, "option '--scale' takes 1 or 2, not '2x'"},
         {{"--help=yes"}, Action::Error, false, 0, "option '--help' takes no value"},
+        {{"--new", "hard"}, Action::New, false, 0, ""},
+        {{"--new=4", "--count", "3", "--seed=18446744073709551615"}, Action::New, false, 0, ""},
+        {{"--grade"}, Action::Grade, false, 0, ""},
+        {{"--new"}, Action::Error, false, 0, "option '--new' needs a level"},
+        {{"--new", "5"}, Action::Error, false, 0,
+         "option '--new' takes 1 to 4 or easy, medium, hard, expert, not '5'"},
+        {{"--new", "Hard"}, Action::Error, false, 0,
+         "option '--new' takes 1 to 4 or easy, medium, hard, expert, not 'Hard'"},
+        {{"--new", "1", "--count", "0"}, Action::Error, false, 0,
+         "option '--count' takes a number from 1 to 1000000, not '0'"},
+        {{"--new", "1", "--count=-2"}, Action::Error, false, 0,
+         "option '--count' takes a number from 1 to 1000000, not '-2'"},
+        {{"--new", "1", "--seed", "18446744073709551616"}, Action::Error, false, 0,
+         "option '--seed' takes a whole number, not '18446744073709551616'"},
+        {{"--seed", "3"}, Action::Error, false, 0, "option '--seed' goes with '--new'"},
+        {{"--count", "3", "--grade"}, Action::Error, false, 0, "option '--count' goes with '--new'"},
+        {{"--grade", "--new", "2"}, Action::Error, false, 0, "options '--new' and '--grade' do not go together"},
+        {{"--grade=yes"}, Action::Error, false, 0, "option '--grade' takes no value"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -63,9 +83,96 @@ TEST(Options, Table) {
 TEST(Options, HelpNamesEveryOptionAndTheSavesFolder) {
     const std::string help = UsageText("orvane-sudoku");
     EXPECT_EQ(help.rfind("Usage: orvane-sudoku [OPTION]...\n", 0), 0u);
-    for (const char* option : {"--windowed", "--fullscreen", "--scale N", "--help", "--version"})
+    for (const char* option : {"--windowed", "--fullscreen", "--scale N", "--help", "--version", "--new LEVEL",
+                               "--count N", "--seed S", "--grade"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("$XDG_DATA_HOME/" GAME_ID "/Saves"), std::string::npos);
+}
+
+TEST(Options, NewTakesCountAndSeed) {
+    const TCommandLine got = Parse({"--new", "expert", "--count=12", "--seed", "42"});
+    EXPECT_EQ(got.Level, 4);
+    EXPECT_EQ(got.Count, 12);
+    EXPECT_TRUE(got.Seeded);
+    EXPECT_EQ(got.Seed, 42u);
+    EXPECT_FALSE(Parse({"--new", "2"}).Seeded);
+    EXPECT_EQ(Parse({"--new", "2"}).Count, 1);
+}
+
+std::string Repeat(char ch, std::size_t n) { return std::string(n, ch); }
+
+// One line of each kind, in one run: the good ones are answered in order, each bad one
+// is named on the error stream, and the status says something was wrong.
+TEST(Options, GradeTable) {
+    // Row by row. The first has one solution and needs only singles; the second is a
+    // peer's hardest kind, answered by a forcing chain; the famous third stops the solver.
+    const std::string easy = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
+    const std::string chain = "....125....85.3.4....69................9.8.6.4..3.58..9......8.62....45..83..6.29";
+    const std::string beyond = "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..";
+    std::string zeros = easy;
+    for (char& ch : zeros) ch = ch == '.' ? '0' : ch;
+    const std::string repeat = "55" + Repeat('.', 79);
+    struct Case {
+        std::string Line;
+        std::string Out;  // "" for a bad line
+        std::string Err;
+    };
+    const std::vector<Case> cases = {
+        {easy, "1 easy naked single", ""},
+        {zeros + "\r", "1 easy naked single", ""},
+        {chain, "1 expert forcing chain", ""},
+        {beyond, "1 beyond the solver", ""},
+        {Repeat('.', 81), "2+ beyond the solver", ""},
+        {repeat, "0 no solution", ""},
+        {easy.substr(0, 80), "", "line 7: 80 characters, not 81"},
+        {"", "", "line 8: 0 characters, not 81"},
+        {easy + "1", "", "line 9: 82 characters, not 81"},
+        {"x" + easy.substr(1), "", "line 10: 'x' at column 1 is not a digit, '0' or '.'"},
+        {easy.substr(0, 40) + " " + easy.substr(41), "", "line 11: ' ' at column 41 is not a digit, '0' or '.'"},
+        {easy.substr(0, 80) + "\xe9", "", "line 12: byte 233 at column 81 is not a digit, '0' or '.'"},
+    };
+    std::string input, wantOut, wantErr;
+    for (const Case& c : cases) {
+        input += c.Line + "\n";
+        if (!c.Out.empty()) wantOut += c.Out + "\n";
+        if (!c.Err.empty()) wantErr += "sudoku: " + c.Err + "\n";
+    }
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    EXPECT_EQ(GradePuzzles(in, out, err, "sudoku"), 1);
+    EXPECT_EQ(out.str(), wantOut);
+    EXPECT_EQ(err.str(), wantErr);
+
+    std::istringstream good(easy + "\n" + chain);  // the last line without its newline
+    std::ostringstream goodOut, goodErr;
+    EXPECT_EQ(GradePuzzles(good, goodOut, goodErr, "sudoku"), 0);
+    EXPECT_EQ(goodOut.str(), "1 easy naked single\n1 expert forcing chain\n");
+    EXPECT_EQ(goodErr.str(), "");
+}
+
+// What --new prints, --grade reads back at the level asked for; a seed repeats it.
+TEST(Options, NewThenGradeAgreeOnTheLevel) {
+    for (int level = 1; level <= 4; ++level) {
+        const std::string name = DifficultyName(level);
+        const TCommandLine options = Parse({"--new", name.c_str(), "--count", "5", "--seed", "7"});
+        std::ostringstream puzzles;
+        ASSERT_EQ(PrintNewPuzzles(options, puzzles), 0);
+        std::ostringstream again;
+        PrintNewPuzzles(options, again);
+        EXPECT_EQ(puzzles.str(), again.str());
+
+        std::istringstream in(puzzles.str());
+        std::ostringstream out, err;
+        EXPECT_EQ(GradePuzzles(in, out, err, "sudoku"), 0) << err.str();
+        std::istringstream lines(out.str());
+        std::string line;
+        int n = 0;
+        while (std::getline(lines, line)) {
+            ++n;
+            EXPECT_EQ(line.rfind("1 " + name + " ", 0), 0u) << line;
+        }
+        EXPECT_EQ(n, 5);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <stop_token>
+#include <thread>
+
+#include "sudoku/Grid.h"
+
+// Keeps one puzzle of each level made ahead of time on a thread of its own, so that a
+// new game need not wait for the generator (an Expert puzzle can take a good part of
+// a second). Each level draws from its own random stream seeded from the maker's
+// seed, so equal seeds hand out equal puzzles level by level, whatever the timing.
+class TPuzzleMaker {
+public:
+    explicit TPuzzleMaker(std::uint64_t seed);
+    // Stops the thread; a puzzle it is making is dropped.
+    ~TPuzzleMaker();
+    TPuzzleMaker(const TPuzzleMaker&) = delete;
+    TPuzzleMaker& operator=(const TPuzzleMaker&) = delete;
+
+    // The next puzzle of the level (1 to 4; others are clamped): at once when it is
+    // ready, else as soon as it is made. Its successor is made in the background.
+    void Take(int level, TGrid& solution, TGrid& given);
+    // Whether a puzzle of the level is ready now.
+    bool Ready(int level) const;
+
+    static constexpr int kLevels = 4;
+
+private:
+    struct Slot {
+        std::mt19937_64 Rng;
+        TGrid Solution{}, Given{};
+        bool Full = false;
+    };
+
+    void Run(std::stop_token stop);
+
+    mutable std::mutex Lock;
+    std::condition_variable_any Changed;
+    std::array<Slot, kLevels> Slots;
+    int Wanted = 0;  // a level Take waits for, first in line; 0 when none
+    std::jthread Worker;  // last: it stops and joins before the rest goes
+};
