@@ -66,7 +66,7 @@ TGame::~TGame() = default;
 // every record's bytes against its checksum; here every image's declared sizes,
 // picture header and data, and every font's glyph table and atlas, are checked without
 // keeping any pixels: a record rewritten with a fresh checksum is still caught.
-bool TGame::CheckArchive() {
+bool TGame::CheckArchive(const std::function<void()>& meanwhile) {
     std::string error;
     const std::string archive = Paths::DataFile(ArchiveFile);
     if (!ASDb1.Open(archive, &error)) {
@@ -132,14 +132,19 @@ bool TGame::CheckArchive() {
         }
     };
     {
-        std::future<void> other;
-        try {
-            other = std::async(std::launch::async, prove, std::cref(first));
-        } catch (const std::system_error&) {
-            prove(first);  // no thread to be had: one after the other
+        // Both halves off this thread, which does `meanwhile` and then waits.
+        std::future<void> halves[2];
+        const std::vector<std::size_t>* parts[2] = {&first, &second};
+        for (int i = 0; i < 2; ++i) {
+            try {
+                halves[i] = std::async(std::launch::async, prove, std::cref(*parts[i]));
+            } catch (const std::system_error&) {
+                prove(*parts[i]);  // no thread to be had: here, one after the other
+            }
         }
-        prove(second);
-        if (other.valid()) other.get();
+        if (meanwhile) meanwhile();
+        for (auto& half : halves)
+            if (half.valid()) half.get();
     }
     for (const Proof& p : proofs)
         if (!p.Error.empty()) return refuse(p.What + p.Error + ".");
@@ -179,7 +184,11 @@ void TGame::LoadSplashPictures() {
 }
 
 bool TGame::FormCreate() {
-    if (!CheckArchive()) return false;
+    // Connecting to the display takes a while; the pictures are proven meanwhile.
+    if (!CheckArchive([this] {
+            if (DeviceMode == Device::Mode::Window) ADevice.PrepareVideo(nullptr);
+        }))
+        return false;
 
     std::string error;
     ADevice.SetScale(Scale);

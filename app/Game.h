@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -344,7 +345,8 @@ private:
     TScreenState Screen;
     // Opens the archive, checks the images the game needs and parses its fonts into
     // AFonts; false (with the message shown) when something is missing or damaged.
-    bool CheckArchive();
+    // `meanwhile` runs on this thread while the pictures' data is proven on another.
+    bool CheckArchive(const std::function<void()>& meanwhile = {});
     // The archive's images into AImages (they are decoded when first drawn).
     void LoadArchive();
     void LoadSplashPictures();
