@@ -175,13 +175,14 @@ void BM_TakeFromMaker(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeFromMaker)->Arg(4)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
-// One hint on an Expert board as the player sees it at the start.
-void BM_HintOnExpertBoard(benchmark::State& state) {
-    std::mt19937_64 rng(98);
-    std::vector<TGrid> givens(32);
+// One hint on a board of the level as the player sees it at the start: the solution
+// count, the candidates and the first step.
+void HintOnStartingBoard(benchmark::State& state, int level, std::uint64_t seed, std::size_t boards) {
+    std::mt19937_64 rng(seed);
+    std::vector<TGrid> givens(boards);
     for (auto& g : givens) {
         TGrid solution{};
-        MakePuzzleGrids(4, rng, solution, g);
+        MakePuzzleGrids(level, rng, solution, g);
     }
     std::vector<double> micros;
     std::size_t next = 0;
@@ -195,29 +196,9 @@ void BM_HintOnExpertBoard(benchmark::State& state) {
     }
     ReportPercentiles(state, micros);
 }
+void BM_HintOnExpertBoard(benchmark::State& state) { HintOnStartingBoard(state, 4, 98, 32); }
 BENCHMARK(BM_HintOnExpertBoard)->Unit(benchmark::kMicrosecond);
-
-// One hint on a Hard board as the player sees it at the start: the solution count,
-// the candidates and the first step.
-void BM_HintOnHardBoard(benchmark::State& state) {
-    std::mt19937_64 rng(99);
-    std::vector<TGrid> givens(64);
-    for (auto& g : givens) {
-        TGrid solution{};
-        MakePuzzleGrids(3, rng, solution, g);
-    }
-    std::vector<double> micros;
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const TGrid& g = givens[next++ % givens.size()];
-        THintMemory memory;
-        const auto t0 = Clock::now();
-        const THint hint = MakeHint(g, g, memory);
-        micros.push_back(Clock::now() - t0);
-        benchmark::DoNotOptimize(hint.What);
-    }
-    ReportPercentiles(state, micros);
-}
+void BM_HintOnHardBoard(benchmark::State& state) { HintOnStartingBoard(state, 3, 99, 64); }
 BENCHMARK(BM_HintOnHardBoard)->Unit(benchmark::kMicrosecond);
 
 // What the generator hands the solver: freshly seeded grids, some of which it gives up on.
