@@ -77,6 +77,10 @@ public:
     // digits of its Ban mask. Unlike Solve it undoes every branch, so the count is exact
     // below the limit; the grid comes back as it went in.
     int CountUpTo(int limit) {
+        if (Budget >= 0 && --Budget < 0) {
+            GaveUp = true;
+            return limit;  // stops every branch above
+        }
         int best = -1, bestCount = 10;
         unsigned bestFree = 0;
         for (int i = 0; i < 81; ++i) {
@@ -112,6 +116,8 @@ public:
 
     std::array<unsigned, 81> Ban{};
     TGrid* First = nullptr;  // receives the first completion found
+    long long Budget = -1;   // searches left before giving up; -1: no end
+    bool GaveUp = false;
 
 private:
     static constexpr unsigned kAll = 0x3FEu;
@@ -196,6 +202,23 @@ int CountSolutions(const TGrid& grid, int limit, TGrid* first) {
     FastSolver solver(copy);
     solver.First = first;
     return solver.CountUpTo(limit);
+}
+
+int CountSolutionsWithin(const TGrid& grid, long long searches, int limit, TGrid* first) {
+    if (limit <= 0) return 0;
+    for (std::uint8_t v : grid) {
+        if (v > 9) return 0;
+    }
+    if (!IsGridValid(grid)) return 0;
+    TGrid copy = grid;
+    TGrid found{};
+    FastSolver solver(copy);
+    solver.First = &found;
+    solver.Budget = searches;
+    const int n = solver.CountUpTo(limit);
+    if (solver.GaveUp) return -1;
+    if (first && n > 0) *first = found;
+    return n;
 }
 
 bool HasOtherSolution(const TGrid& grid, int cell, int digit) {

@@ -24,6 +24,9 @@ int SolveGrid(TGrid& grid);
 // one found goes to `first` when given. An invalid grid, or one holding a byte above 9,
 // has none.
 int CountSolutions(const TGrid& grid, int limit = 2, TGrid* first = nullptr);
+// The same for grids from outside (a file): -1 when the search has not ended after
+// `searches` steps, so a hostile grid cannot hold the game up.
+int CountSolutionsWithin(const TGrid& grid, long long searches, int limit = 2, TGrid* first = nullptr);
 
 // Whether the grid with `cell` emptied has a completion that puts a digit other than
 // `digit` there. For a grid with one solution and `digit` its value, this is whether

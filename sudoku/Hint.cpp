@@ -361,8 +361,11 @@ THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory) {
     THint hint;
     if (memory.Givens != givens) memory = THintMemory{givens, {}};
 
+    // Bounded: givens from a file can be made to keep a full search busy for minutes.
+    // Past the bound (-1) nothing is known of the solutions.
+    constexpr long long kSearches = 200000;
     TGrid solution{};
-    const int solutions = CountSolutions(givens, 2, &solution);
+    const int solutions = CountSolutionsWithin(givens, kSearches, 2, &solution);
     if (solutions == 0) {
         hint.What = THint::NoSolution;
         hint.Text = "These givens allow no solution.";
@@ -379,7 +382,7 @@ THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory) {
                 return hint;
             }
         }
-    } else if (CountSolutions(digits, 1) == 0) {
+    } else if (CountSolutionsWithin(digits, kSearches, 1) == 0) {
         hint.What = THint::NoSolution;
         hint.Text = "Some digit on the board fits no solution.";
         return hint;
@@ -395,8 +398,8 @@ THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory) {
         }
     }
     if (!FindStep(state, hint.Found, kHardestTechnique, solutions == 1)) {
-        hint.What = solutions == 1 ? THint::NoStep : THint::Ambiguous;
-        hint.Text = solutions == 1 ? "No step of logic leads on from here."
+        hint.What = solutions == 2 ? THint::Ambiguous : THint::NoStep;
+        hint.Text = solutions != 2 ? "No step of logic leads on from here."
                                    : "This puzzle has more than one solution.";
         return hint;
     }

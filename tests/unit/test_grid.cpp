@@ -302,7 +302,13 @@ TEST(CountSolutions, StopsAtTheLimitAndFindsTheOtherSolution) {
         const TGrid before = tc.grid;
         EXPECT_EQ(CountSolutions(tc.grid, tc.limit), tc.count) << tc.name;
         EXPECT_EQ(tc.grid, before) << tc.name;
+        // With room enough the bounded count agrees; with almost none it gives up,
+        // unless the grid is settled before any search.
+        EXPECT_EQ(CountSolutionsWithin(tc.grid, 1000000, tc.limit), tc.count) << tc.name;
+        const int cut = CountSolutionsWithin(tc.grid, 2, tc.limit);
+        EXPECT_TRUE(cut == -1 || cut == tc.count) << tc.name;
     }
+    EXPECT_EQ(CountSolutionsWithin(TGrid{}, 5), -1);
     TGrid first{};
     ASSERT_EQ(CountSolutions(SolutionWithTwoGaps(), 2, &first), 1);
     EXPECT_EQ(first, FromRows(kSolution));
