@@ -1,5 +1,5 @@
 // The whole game under random input: pointer moves, presses and releases of every
-// button, typed characters of every code, the polled keys and Alt+Enter, in any
+// button, typed characters of every code, Esc, Enter, Space, Backspace and Alt+Enter, in any
 // order, with frames stepped in between. Run under the sanitizers this finds crashes,
 // out-of-range reads and broken invariants that no hand-written sequence reaches.
 #include <functional>
