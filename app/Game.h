@@ -197,6 +197,8 @@ public:
     void CreatePanels();
     void CloseAllPanels();
     bool AnyPanelVisible() const { return Screen.Panel != PanelId::None; }
+    // The running board with nothing over it: it takes the play keys and the hint.
+    bool BoardShown() const { return Screen.Up == ScreenId::Playing && !AnyPanelVisible() && !Screen.Message; }
     // Shows one panel, or none (the others hide).
     void ShowPanel(PanelId panel);
     // Shows a panel over the pause screen during a game / hides it; resume: back to

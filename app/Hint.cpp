@@ -17,7 +17,7 @@ constexpr Color kHintText = RGBA(255, 225, 120, 255);
 bool TGame::HintKey(int key, int shift) {
     if (key != 'h' && key != 'H') return false;
     if (shift & (kShiftAlt | kShiftCtrl)) return false;
-    if (Screen.Up != ScreenId::Playing || AnyPanelVisible() || Screen.Message) return false;
+    if (!BoardShown()) return false;
     ShowHint();
     return true;
 }

@@ -158,7 +158,7 @@ void TGame::MoveCursor(int dCol, int dRow) {
 
 bool TGame::PlayKey(int key, int shift) {
     // Keys reach the board only while it is shown; with a panel open they belong to it.
-    if (Screen.Up != ScreenId::Playing || AnyPanelVisible() || Screen.Message || (shift & kShiftAlt)) return false;
+    if (!BoardShown() || (shift & kShiftAlt)) return false;
     const bool shifted = (shift & kShiftShift) != 0;
     if (shift & kShiftCtrl) {
         if (key == 'z' && !shifted)

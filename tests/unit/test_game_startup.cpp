@@ -10,6 +10,7 @@
 #include "platform/Checksum.h"
 
 #include "test_game_fixture.h"
+#include "tests/unit/png_chunks.h"
 
 namespace {
 // Copies the built archive into the working folder with some records taken out.
@@ -54,14 +55,8 @@ void DamageRecord(const std::string& key, const std::string& set, const std::fun
 
 // A small, well-formed PNG file whose header claims w x h: decoders believe it.
 std::string PngClaiming(std::uint32_t w, std::uint32_t h) {
-    auto be32 = [](std::uint32_t v) {
-        std::string b;
-        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xFF));
-        return b;
-    };
-    auto chunk = [&](const std::string& type, const std::string& body) {
-        return be32(static_cast<std::uint32_t>(body.size())) + type + body + be32(Crc32(type + body));
-    };
+    const auto be32 = PngBe32;
+    const auto chunk = PngChunk;
     const std::string ihdr = be32(w) + be32(h) + std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
     const std::string idat("\x78\x9C\x63\x60\x00\x00\x00\x02\x00\x01", 10);
     return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");

@@ -26,6 +26,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
+#include "tests/unit/png_chunks.h"
 
 namespace {
 
@@ -436,14 +437,8 @@ std::string PngOf(std::uint32_t w, std::uint32_t h, int colorType, int depth, bo
     uLongf zn = z.size();
     compress(reinterpret_cast<Bytef*>(z.data()), &zn, reinterpret_cast<const Bytef*>(rows.data()), rows.size());
     z.resize(zn);
-    auto be32 = [](std::uint32_t v) {
-        std::string b;
-        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xFF));
-        return b;
-    };
-    auto chunk = [&](const std::string& type, const std::string& body) {
-        return be32(static_cast<std::uint32_t>(body.size())) + type + body + be32(Crc32(type + body));
-    };
+    const auto be32 = PngBe32;
+    const auto chunk = PngChunk;
     std::string ihdr = be32(w) + be32(h);
     ihdr += {static_cast<char>(depth), static_cast<char>(colorType), 0, 0, static_cast<char>(interlaced)};
     std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr);
