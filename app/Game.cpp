@@ -1,15 +1,11 @@
 // The game form's creation and destruction.
 #include "app/Game.h"
 
-#include <algorithm>
 #include <functional>
-#include <future>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "platform/Files.h"
-#include "platform/ImageHeader.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 
@@ -63,10 +59,11 @@ TGame::~TGame() = default;
 
 // The archive is checked before the window opens, so a broken install shows one clear
 // message instead of an empty window, a blank picture or a crash. The archive checks
-// every record's bytes against its checksum; here every image's declared sizes,
-// picture header and data, and every font's glyph table and atlas, are checked without
-// keeping any pixels: a record rewritten with a fresh checksum is still caught.
-bool TGame::CheckArchive(const std::function<void()>& meanwhile) {
+// every record's bytes against its checksum; here every image's declared sizes and
+// picture header, and every font's glyph table, are checked, and the pictures' data
+// is queued for Proof (FormCreate), without keeping any pixels: a record rewritten
+// with a fresh checksum is still caught.
+bool TGame::CheckArchive() {
     std::string error;
     const std::string archive = Paths::DataFile(ArchiveFile);
     if (!ASDb1.Open(archive, &error)) {
@@ -78,20 +75,11 @@ bool TGame::CheckArchive(const std::function<void()>& meanwhile) {
         AFonts.Items.clear();
         return false;
     };
-    // The compressed data of every picture is proven to decode as well; that is most
-    // of the check's time, so it is shared between two threads (the first damaged one
-    // in record order is named).
-    struct Proof {
-        std::string_view Bytes;
-        std::string What;  // the message's start, naming the record
-        std::string Error;
-    };
-    std::vector<Proof> proofs;
     for (const AssetRecord& rec : ASDb1.Records()) {
         if (rec.Kind == "image") {
             if (!ImageList::CheckImage(rec.Width, rec.Height, rec.PatternWidth, rec.PatternHeight, rec.Data, &error))
                 return refuse("the image \"" + rec.Key + "\" is damaged: " + error + ".");
-            proofs.push_back({rec.Data, "the image \"" + rec.Key + "\" is damaged: ", {}});
+            Proof.Add(rec.Data, "the image \"" + rec.Key + "\" is damaged: ");
         } else if (rec.Kind == "font") {
             // Parsing is the check, so the parsed fonts are kept for the font list.
             auto font = std::make_unique<BitmapFont>();
@@ -101,53 +89,9 @@ bool TGame::CheckArchive(const std::function<void()>& meanwhile) {
             font->Index = AFonts.Count();
             font->Target = &ACanvas;
             AFonts.Items.push_back(std::move(font));
-            proofs.push_back({AFonts.Items.back()->AtlasEncoded, "the font \"" + rec.Key + "\" is damaged: in its atlas, ", {}});
+            Proof.Add(AFonts.Items.back()->AtlasEncoded, "the font \"" + rec.Key + "\" is damaged: in its atlas, ");
         }
     }
-    // The work is in inflating a PNG's pixels: each proof's weight is its declared size
-    // (a JPEG's scans are only walked, not decoded).
-    std::vector<std::pair<std::int64_t, std::size_t>> byWork;
-    for (std::size_t i = 0; i < proofs.size(); ++i) {
-        ImageHeader h;
-        const bool png = ReadImageHeader(proofs[i].Bytes, &h) && h.Kind == ImageHeader::Format::Png;
-        byWork.push_back({png ? h.Width * h.Height : 1, i});
-    }
-    // Heaviest first, each to the lighter thread.
-    std::sort(byWork.begin(), byWork.end(), std::greater<>());
-    std::vector<std::size_t> first, second;
-    std::int64_t firstWork = 0, secondWork = 0;
-    for (const auto& [work, i] : byWork) {
-        if (firstWork <= secondWork) {
-            first.push_back(i);
-            firstWork += work;
-        } else {
-            second.push_back(i);
-            secondWork += work;
-        }
-    }
-    const auto prove = [&proofs](const std::vector<std::size_t>& which) {
-        for (std::size_t i : which) {
-            Proof& p = proofs[i];
-            if (!CheckImageData(p.Bytes, &p.Error) && p.Error.empty()) p.Error = "it does not decode";
-        }
-    };
-    {
-        // Both halves off this thread, which does `meanwhile` and then waits.
-        std::future<void> halves[2];
-        const std::vector<std::size_t>* parts[2] = {&first, &second};
-        for (int i = 0; i < 2; ++i) {
-            try {
-                halves[i] = std::async(std::launch::async, prove, std::cref(*parts[i]));
-            } catch (const std::system_error&) {
-                prove(*parts[i]);  // no thread to be had: here, one after the other
-            }
-        }
-        if (meanwhile) meanwhile();
-        for (auto& half : halves)
-            if (half.valid()) half.get();
-    }
-    for (const Proof& p : proofs)
-        if (!p.Error.empty()) return refuse(p.What + p.Error + ".");
     for (const RequiredImage& req : kRequiredImages) {
         const AssetRecord* rec = ASDb1.Find(req.Key);
         if (!rec || rec->Kind != "image") return refuse(std::string("the image \"") + req.Key + "\" is missing.");
@@ -184,11 +128,7 @@ void TGame::LoadSplashPictures() {
 }
 
 bool TGame::FormCreate() {
-    // Connecting to the display takes a while; the pictures are proven meanwhile.
-    if (!CheckArchive([this] {
-            if (DeviceMode == Device::Mode::Window) ADevice.PrepareVideo(nullptr);
-        }))
-        return false;
+    if (!CheckArchive()) return false;
 
     std::string error;
     ADevice.SetScale(Scale);
@@ -197,6 +137,9 @@ bool TGame::FormCreate() {
         MainForm.Close();
         return false;
     }
+    // The pictures' data is proven while the rest is built (the display is connected
+    // by now: connecting may fork a helper).
+    Proof.Start();
 
     LoadArchive();
     if (ADevice.Scale() > 1) {
@@ -206,7 +149,6 @@ bool TGame::FormCreate() {
         ASDb1.ReleaseData("image@2x");
         ASDb1.ReleaseData("font@2x");
     }
-    ASDb1.ReleaseData("image");  // the image list holds its own copy
     for (int i = 0; i < kRequiredFonts; ++i) AFonts[i]->Interleave = kInterleave[i];
 
     Sound.Initialize();
@@ -240,6 +182,14 @@ bool TGame::FormCreate() {
     WinLogoImage = AImages.Find("win_logo.image");
     WrongImage = AImages.Find("wrong.image");
     LoadSplashPictures();
+
+    if (!Proof.Finish(&error)) {
+        ADevice.Finalize();  // no empty window behind the message
+        GameShell->Message(AppTitle, std::string(ArchiveFile) + ": " + error);
+        MainForm.Close();
+        return false;
+    }
+    ASDb1.ReleaseData("image");  // the image list holds its own copy
 
     SetScreen({.Up = ScreenId::Splash});
     ApplyTheme(0);

@@ -16,6 +16,7 @@
 #include "platform/Form.h"
 #include "platform/FrameTimer.h"
 #include "platform/HiRes.h"
+#include "platform/PictureProof.h"
 #include "platform/ImageList.h"
 #include "platform/Keyboard.h"
 #include "app/Screen.h"
@@ -272,6 +273,7 @@ public:
     FontList AFonts;
     ImageList AImages;
     AssetArchive ASDb1;
+    PictureProof Proof;
     HiResSet AHiRes;  // the 2x pictures and fonts, loaded when the device draws at 2x
     SoundPlayer Sound;
     Random Rng;
@@ -347,8 +349,8 @@ private:
     TScreenState Screen;
     // Opens the archive, checks the images the game needs and parses its fonts into
     // AFonts; false (with the message shown) when something is missing or damaged.
-    // `meanwhile` runs on this thread while the pictures' data is proven on another.
-    bool CheckArchive(const std::function<void()>& meanwhile = {});
+    // The pictures' data is only queued in Proof.
+    bool CheckArchive();
     // The archive's images into AImages (they are decoded when first drawn).
     void LoadArchive();
     void LoadSplashPictures();

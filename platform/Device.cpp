@@ -111,21 +111,9 @@ std::string GlRendererString() {
 Device::Device() : P(std::make_unique<Impl>()) {}
 Device::~Device() { Finalize(); }
 
-bool Device::PrepareVideo(std::string* error) {
-    if (P->VideoInit) return true;
-    if (!HasRenderNode()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = SDL_GetError();
-        return false;
-    }
-    P->VideoInit = true;
-    return true;
-}
-
 bool Device::Initialize(Mode mode, int width, int height, const std::string& title,
                         std::string* error) {
-    // A display connected ahead by PrepareVideo is kept.
-    if (!(P->VideoInit && !Initialized() && mode == Mode::Window)) Finalize();
+    Finalize();
     P->M = mode;
     P->W = width;
     P->H = height;
@@ -143,8 +131,9 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     }
 
     const bool tryGl = HasRenderNode();
-    std::string why;
-    if (!PrepareVideo(&why)) return fail(why);
+    if (!tryGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+    P->VideoInit = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     // Without a display SDL falls back to a driver that shows nothing: that is no device.
     if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))

@@ -27,9 +27,6 @@ public:
     // fell back to a display-less driver in window mode.
     bool Initialize(Mode mode, int width, int height, const std::string& title,
                     std::string* error);
-    // Connects to the display ahead of a window's Initialize, so other work can run
-    // meanwhile; Initialize does it itself otherwise. False with SDL's reason.
-    bool PrepareVideo(std::string* error);
     void Finalize();
     bool Initialized() const;
     // Set before Initialize: 1 or 2; 0 lets a window take the desktop's scale

@@ -120,7 +120,8 @@ TEST_F(GameStartup, BrokenArchiveGivesOneMessageBeforeAnyWindow) {
 }
 
 // A damaged archive never crashes, hangs, exhausts memory or starts a game with
-// something missing: one message naming the record, no window, and main's status 1.
+// something missing: one message naming the record, no window left open (damage found
+// only by decoding closes the window it was found behind), and main's status 1.
 TEST_F(GameStartup, DamagedArchiveGivesOneMessageNamingTheRecord) {
     auto atlasOf = [](std::string& font) -> std::string::size_type {
         std::uint32_t glyphs = 0;
