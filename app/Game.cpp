@@ -1,6 +1,7 @@
 // The game form's creation and destruction.
 #include "app/Game.h"
 
+#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,8 @@ TGame::~TGame() = default;
 bool TGame::CheckArchive() {
     std::string error;
     const std::string archive = Paths::DataFile(ArchiveFile);
-    if (!ASDb1.Open(archive, &error)) {
+    // The 2x pictures and fonts are read only by a game drawn at scale 2.
+    if (!ASDb1.Open(archive, &error, {"image@2x", "font@2x"})) {
         GameShell->Message(AppTitle, error.empty() ? "Cannot open " + Files::Utf8ToLatin1(archive) : error);
         return false;
     }
@@ -143,11 +145,10 @@ bool TGame::FormCreate() {
 
     LoadArchive();
     if (ADevice.Scale() > 1) {
+        // A damaged 2x record is left out; its 1x form is drawn enlarged.
+        if (!ASDb1.ReadLater(&error)) std::fprintf(stderr, "sudoku: %s\n", error.c_str());
         AHiRes.Load(ASDb1);
         ADevice.UseHiRes(&AHiRes);
-    } else {
-        ASDb1.ReleaseData("image@2x");
-        ASDb1.ReleaseData("font@2x");
     }
     for (int i = 0; i < kRequiredFonts; ++i) AFonts[i]->Interleave = kInterleave[i];
 
@@ -159,6 +160,12 @@ bool TGame::FormCreate() {
     MainForm.HideSystemCursor();
 
     CursorSprite = std::make_unique<TLumSprite>("cur.image", 0, 0, AImages);
+    // The display server draws the pointer where it can, so moving it redraws nothing;
+    // the sprite is drawn where it cannot (no window, or a driver that refuses).
+    if (const PatternImage* cursor = CursorSprite->Image) {
+        const HiResSet::Picture* big = ADevice.Scale() > 1 ? AHiRes.PictureOf("cur.image") : nullptr;
+        ADevice.UseSystemCursor(cursor->Encoded, big && big->Encoded ? *big->Encoded : std::string());
+    }
     for (int i = 0; i < 9; ++i) {
         StyleSwatches[i] = std::make_unique<TLumSprite>("style.image", 20 + 85 * i, 587, AImages);
         StyleSwatches[i]->Pattern = i;

@@ -132,6 +132,7 @@ void TGame::ADeviceRender() {
     for (const TScreenRow& row : ScreenRows(Screen.Up))
         if (ShowsNow(row.When)) row.What->Draw(*this);
     if (Screen.Message) MessagePanel->Draw(ACanvas);
+    if (ADevice.SystemCursor()) return;
     CursorSprite->SetPosition(Pointer.X, Pointer.Y);
     CursorSprite->Draw(ACanvas);
 }

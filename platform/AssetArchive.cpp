@@ -6,10 +6,67 @@
 
 #include "platform/Checksum.h"
 
-bool AssetArchive::Open(const std::string& path, std::string* error) {
+namespace {
+// Runs `sql` over the archive, one call of `row` a record; false with `why` set when
+// the file cannot be read or a row is refused (`row` returning false sets it).
+template <typename Row>
+bool ReadRecords(const std::string& path, const char* sql, std::string* why, Row row) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        *why = "The asset archive \"" + path + "\" cannot be opened.";
+        return false;
+    }
+    // Every page is read once, in order: a large page cache would only raise the peak.
+    sqlite3_exec(db, "PRAGMA cache_size=-128", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        *why = "The asset archive \"" + path + "\" is damaged or not an archive.";
+        return false;
+    }
+    int rc = SQLITE_DONE;
+    bool ok = true;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) ok = row(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (ok && rc != SQLITE_DONE) {
+        *why = "The asset archive \"" + path + "\" is damaged.";
+        return false;
+    }
+    return ok;
+}
+
+std::string Text(sqlite3_stmt* st, int i) {
+    const unsigned char* t = sqlite3_column_text(st, i);
+    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+}
+
+// Column `i` as the record's data, checked against the checksum in column `i - 1`.
+bool TakeData(sqlite3_stmt* st, int i, AssetRecord& r) {
+    const sqlite3_int64 sum = sqlite3_column_int64(st, i - 1);
+    const void* blob = sqlite3_column_blob(st, i);
+    const int n = sqlite3_column_bytes(st, i);
+    r.Data.clear();
+    if (blob && n > 0) r.Data.assign(static_cast<const char*>(blob), static_cast<size_t>(n));
+    r.Checksum = Crc32(r.Data);
+    if (sum == static_cast<sqlite3_int64>(r.Checksum) && sqlite3_column_type(st, i - 1) == SQLITE_INTEGER) return true;
+    std::string().swap(r.Data);
+    return false;
+}
+
+std::string ChecksumMessage(const std::string& path, const std::string& key) {
+    return "The asset archive \"" + path + "\" is damaged: the record \"" + key + "\" does not match its checksum.";
+}
+}  // namespace
+
+bool AssetArchive::Open(const std::string& path, std::string* error, std::vector<std::string> later) {
     Items.clear();
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
+    Path = path;
+    LaterKinds = std::move(later);
+    std::string why;
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message;
         Items.clear();
         return false;
     };
@@ -18,50 +75,51 @@ bool AssetArchive::Open(const std::string& path, std::string* error) {
         return fail("The asset archive \"" + path + "\" is missing.");
     if (st.st_size > kMaxBytes) return fail("The asset archive \"" + path + "\" is too large to be an archive.");
 
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return fail("The asset archive \"" + path + "\" cannot be opened.");
-    }
-    // Every page is read once, in order: a large page cache would only raise the peak.
-    sqlite3_exec(db, "PRAGMA cache_size=-128", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st_ = nullptr;
-    const char* sql =
-        "SELECT key, kind, width, height, pattern_w, pattern_h, crc32, data FROM records ORDER BY ord";
-    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return fail("The asset archive \"" + path + "\" is damaged or not an archive.");
-    }
-    int rc;
-    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+    // A kind left for later is not asked for its data, so its pages are never read.
+    const char* sql = "SELECT key, kind, width, height, pattern_w, pattern_h, crc32, data FROM records ORDER BY ord";
+    const bool read = ReadRecords(path, sql, &why, [&](sqlite3_stmt* s) {
         AssetRecord r;
-        auto text = [&](int i) {
-            const unsigned char* t = sqlite3_column_text(st_, i);
-            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-        };
-        r.Key = text(0);
-        r.Kind = text(1);
-        r.Width = sqlite3_column_int64(st_, 2);
-        r.Height = sqlite3_column_int64(st_, 3);
-        r.PatternWidth = sqlite3_column_int64(st_, 4);
-        r.PatternHeight = sqlite3_column_int64(st_, 5);
-        const sqlite3_int64 sum = sqlite3_column_int64(st_, 6);
-        const void* blob = sqlite3_column_blob(st_, 7);
-        const int n = sqlite3_column_bytes(st_, 7);
-        if (blob && n > 0) r.Data.assign(static_cast<const char*>(blob), static_cast<size_t>(n));
-        r.Checksum = Crc32(r.Data);
-        if (sum != static_cast<sqlite3_int64>(r.Checksum) || sqlite3_column_type(st_, 6) != SQLITE_INTEGER) {
-            sqlite3_finalize(st_);
-            sqlite3_close(db);
-            return fail("The asset archive \"" + path + "\" is damaged: the record \"" + r.Key +
-                        "\" does not match its checksum.");
+        r.Key = Text(s, 0);
+        r.Kind = Text(s, 1);
+        r.Width = sqlite3_column_int64(s, 2);
+        r.Height = sqlite3_column_int64(s, 3);
+        r.PatternWidth = sqlite3_column_int64(s, 4);
+        r.PatternHeight = sqlite3_column_int64(s, 5);
+        if (!Later(r.Kind) && !TakeData(s, 7, r)) {
+            why = ChecksumMessage(path, r.Key);
+            return false;
         }
         Items.push_back(std::move(r));
+        return true;
+    });
+    return read ? true : fail(why);
+}
+
+bool AssetArchive::ReadLater(std::string* error) {
+    if (LaterKinds.empty()) return true;
+    std::string why, first;
+    std::size_t next = 0;  // rows come in archive order, as Items do
+    const char* sql = "SELECT key, kind, crc32, data FROM records ORDER BY ord";
+    const bool read = ReadRecords(Path, sql, &why, [&](sqlite3_stmt* s) {
+        const std::string key = Text(s, 0), kind = Text(s, 1);
+        while (next < Items.size() && Items[next].Key != key) ++next;
+        if (next == Items.size() || Items[next].Kind != kind) return true;  // the file changed since
+        AssetRecord& r = Items[next++];
+        if (Later(r.Kind) && !TakeData(s, 3, r) && first.empty()) first = ChecksumMessage(Path, r.Key);
+        return true;
+    });
+    LaterKinds.clear();
+    if (!read || !first.empty()) {
+        if (error) *error = read ? first : why;
+        return false;
     }
-    sqlite3_finalize(st_);
-    sqlite3_close(db);
-    if (rc != SQLITE_DONE) return fail("The asset archive \"" + path + "\" is damaged.");
     return true;
+}
+
+bool AssetArchive::Later(std::string_view kind) const {
+    for (const std::string& k : LaterKinds)
+        if (k == kind) return true;
+    return false;
 }
 
 const AssetRecord* AssetArchive::Find(std::string_view key) const {

@@ -24,10 +24,15 @@ public:
     // An archive file larger than this is not ours; refused before anything is read.
     static constexpr long long kMaxBytes = 256ll << 20;
 
-    // Opens read-only and reads every record. False with a message naming the file
-    // when it is missing, too large, not an archive or damaged, and naming the record
-    // whose bytes do not match their checksum.
-    bool Open(const std::string& path, std::string* error);
+    // Opens read-only and reads every record, but only the sizes of the kinds in
+    // `later` (their data stays empty until ReadLater): a game at one scale never
+    // holds the other's pictures. False with a message naming the file when it is
+    // missing, too large, not an archive or damaged, and naming the record whose bytes
+    // do not match their checksum.
+    bool Open(const std::string& path, std::string* error, std::vector<std::string> later = {});
+    // Reads the data left for later. A record whose bytes do not match their checksum
+    // stays empty, and the first is named; the others are read all the same.
+    bool ReadLater(std::string* error);
     const std::vector<AssetRecord>& Records() const { return Items; }
     // Case-insensitive; nullptr when absent.
     const AssetRecord* Find(std::string_view key) const;
@@ -38,5 +43,8 @@ public:
     void ReleaseData(std::string_view kind);
 
 private:
+    bool Later(std::string_view kind) const;
     std::vector<AssetRecord> Items;
+    std::string Path;
+    std::vector<std::string> LaterKinds;
 };

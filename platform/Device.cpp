@@ -17,6 +17,7 @@
 #include "platform/Damage.h"
 #include "platform/DesktopDpi.h"
 #include "platform/HiRes.h"
+#include "platform/ImageList.h"
 #include "platform/Rasterizer.h"
 #include "platform/TextureCache.h"
 
@@ -39,6 +40,62 @@ struct Device::Impl {
     int Frames = 0;
     std::string Name;
     DrawList Shown, Next;  // the list on the target, and the one being drawn
+    SDL_Cursor* Cursor = nullptr;
+    std::string CursorPng[2];  // at 1x and 2x (empty when there is none)
+
+    // How many screen pixels a scene pixel takes: the scale, or in full screen what
+    // fits the desktop (the window's own size lags behind the switch).
+    float ShownScale() const {
+        if (!Win || Windowed) return static_cast<float>(S);
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(Win);
+        if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+            return static_cast<float>(S);
+        return std::min(static_cast<float>(mode.w) / W, static_cast<float>(mode.h) / H);
+    }
+
+    // (Re)makes the cursor at the size the frame is shown; false when it cannot.
+    bool MakeCursor() {
+        if (!Win || CursorPng[0].empty()) return false;
+        const float scale = ShownScale();
+        const std::string& png = scale >= 1.5f && !CursorPng[1].empty() ? CursorPng[1] : CursorPng[0];
+        SDL_Surface* picture = ImageList::Decode(png);
+        if (!picture) return false;
+        // The 1x picture's size, as large as the scene is shown.
+        int w = picture->w, h = picture->h;
+        if (&png == &CursorPng[1]) w /= 2, h /= 2;
+        w = std::max(1, static_cast<int>(w * scale + 0.5f));
+        h = std::max(1, static_cast<int>(h * scale + 0.5f));
+        if (w != picture->w || h != picture->h) {
+            SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (sized) {
+                SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+                SDL_BlitScaled(picture, nullptr, sized, nullptr);
+            }
+            SDL_FreeSurface(picture);
+            picture = sized;
+            if (!picture) return false;
+        }
+        // X takes a cursor's colours as premultiplied by alpha, and SDL hands them over
+        // as they are: without this the pointer's soft edge would come out lighter.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && !std::strcmp(driver, "x11")) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(picture);
+            picture = argb;
+            if (!picture) return false;
+            SDL_PremultiplyAlpha(picture->w, picture->h, SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, picture->pixels, picture->pitch);
+        }
+        SDL_Cursor* made = SDL_CreateColorCursor(picture, 0, 0);
+        SDL_FreeSurface(picture);
+        if (!made) return false;
+        SDL_SetCursor(made);
+        if (Cursor) SDL_FreeCursor(Cursor);
+        Cursor = made;
+        SDL_ShowCursor(SDL_ENABLE);
+        return true;
+    }
 
     bool MakeTarget() {
         if (!Gpu) return true;
@@ -194,6 +251,8 @@ void Device::Finalize() {
     P->Ren = nullptr;
     if (P->Frame) SDL_FreeSurface(P->Frame);
     P->Frame = nullptr;
+    if (P->Cursor) SDL_FreeCursor(P->Cursor);
+    P->Cursor = nullptr;
     if (P->Win) SDL_DestroyWindow(P->Win);
     P->Win = nullptr;
     if (P->VideoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -217,8 +276,19 @@ bool Device::Windowed() const { return P->Windowed; }
 void Device::SetWindowed(bool windowed) {
     P->Windowed = windowed;
     if (P->Win) SDL_SetWindowFullscreen(P->Win, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The pointer keeps its size against the frame; the one made before stays if a
+    // new one cannot be made.
+    if (P->Cursor) P->MakeCursor();
     P->Dirty = true;
 }
+
+bool Device::UseSystemCursor(const std::string& png1x, const std::string& png2x) {
+    P->CursorPng[0] = png1x;
+    P->CursorPng[1] = png2x;
+    return P->MakeCursor();
+}
+
+bool Device::SystemCursor() const { return P->Cursor != nullptr || AssumedCursor; }
 
 void Device::Reset() {
     P->Textures.Drop();

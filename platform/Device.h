@@ -72,12 +72,22 @@ public:
     // The two targets hold the same colours at every pixel (tests; software targets).
     bool SamePixels(const Device& other) const;
 
+    // The pointer drawn by the display server from our own picture (PNG bytes at 1x
+    // and, when there is one, at 2x), as large as the frame is shown, its hot spot at
+    // the top left: a pointer move then changes nothing in the frame. False without a
+    // window or when the driver refuses a colour cursor; the game then draws its own.
+    bool UseSystemCursor(const std::string& png1x, const std::string& png2x);
+    bool SystemCursor() const;
+    // Tests: the offscreen device behaves as if the display server drew the pointer.
+    void AssumeSystemCursor() { AssumedCursor = true; }
+
     SDL_Window* Window() const;
     std::string RendererName() const;
     int FramesDrawn() const;
     std::size_t TexturesHeld() const;
 
 private:
+    bool AssumedCursor = false;
     struct Impl;
     std::unique_ptr<Impl> P;
 };

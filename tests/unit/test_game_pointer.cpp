@@ -1,5 +1,6 @@
 // Where the pointer goes when widgets touch or overlap: a press and its release act on
 // the topmost widget under the pointer only, and the open pad lies over everything.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -107,4 +108,28 @@ TEST_F(GamePointer, HiddenPanelStopsItsOtherButtons) {
     EXPECT_FALSE(std::filesystem::exists("Saves/.sud")) << "a second save under the emptied name";
     EXPECT_FALSE(G->SaveLoadPanel->Visible);
     EXPECT_FALSE(G->ConfirmPanel->Visible);
+}
+
+// Where the display server draws the pointer, the scene holds no cursor and a move that
+// changes no hover draws no frame; elsewhere the sprite follows the pointer.
+TEST_F(GamePointer, ThePointerIsDrawnBySomeoneOnce) {
+    for (const bool systemCursor : {true, false}) {
+        SCOPED_TRACE(systemCursor ? "display server's pointer" : "drawn pointer");
+        G.reset();
+        StartEasy();
+        if (systemCursor) G->ADevice.AssumeSystemCursor();
+        // Over the board's frame, left of the cells: no hover changes there.
+        MoveTo(30, 300);
+        Step(2);
+        const int frames = G->ADevice.FramesDrawn();
+        MoveTo(32, 320);
+        Step(2);
+        const auto& cmds = G->ACanvas.Commands();
+        const auto cursor = static_cast<std::uint16_t>(G->CursorSprite->Image->Index);
+        const bool drawsCursor = std::any_of(cmds.begin(), cmds.end(), [&](const DrawCmd& c) {
+            return c.Source == cursor && c.X == 32 && c.Y == 320;
+        });
+        EXPECT_EQ(drawsCursor, !systemCursor);
+        EXPECT_EQ(G->ADevice.FramesDrawn() > frames, !systemCursor);
+    }
 }

@@ -223,6 +223,35 @@ TEST(AssetArchive, ReadsRecordsInOrderAndFindsKeysIgnoringCase) {
     EXPECT_EQ(a.ReadText("nothing.txt"), "");
 }
 
+// A game at one scale reads only that scale's data: the other's records are listed by
+// size, and their bytes (damaged or not) are read only when asked for.
+TEST(AssetArchive, KindsLeftForLaterAreReadOnlyWhenAskedFor) {
+    TempDir dir;
+    const std::string path = dir.Path + "/data.asdb";
+    MakeArchive(path, {{"cur.image", "image"}, {"cur.image@2x", "image@2x"}, {"bg.image@2x", "image@2x"},
+                       {"a.font@2x", "font@2x"}, {"help.txt", "text"}});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "UPDATE records SET data = x'4243' WHERE key = 'bg.image@2x'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    AssetArchive a;
+    std::string err;
+    ASSERT_TRUE(a.Open(path, &err, {"image@2x", "font@2x"})) << err;
+    ASSERT_EQ(a.Records().size(), 5u);
+    for (const AssetRecord& r : a.Records()) {
+        SCOPED_TRACE(r.Key);
+        EXPECT_EQ(r.Width, 10);
+        EXPECT_EQ(r.Data.empty(), r.Kind != "image" && r.Kind != "text");
+    }
+    EXPECT_FALSE(a.ReadLater(&err));
+    EXPECT_NE(err.find("\"bg.image@2x\""), std::string::npos) << err;
+    EXPECT_EQ(a.Find("cur.image@2x")->Data, "A");
+    EXPECT_EQ(a.Find("a.font@2x")->Data, "A");
+    EXPECT_EQ(a.Find("bg.image@2x")->Data, "") << "damaged bytes are not kept";
+    EXPECT_EQ(a.Find("cur.image")->Data, "A");
+}
+
 TEST(AssetArchive, MissingOrDamagedFileIsReportedByName) {
     TempDir dir;
     struct Case {
