@@ -4,7 +4,7 @@
 # under Xvfb with software rendering: exec to the window mapped and resident memory 5 s
 # later (median of N runs), the peak, then process CPU time from /proc over 10 s with a
 # board on screen and nothing moving, and over 600 pointer moves at 60 a second along
-# the same path over each window.
+# the same path over each window, then over its left margin.
 # Usage: bench/compare.sh [build folder] [runs]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -46,11 +46,14 @@ cputime() {
 }
 now() { date +%s.%N; }
 
-# One xdotool run moves the pointer 600 times along a path scaled to the window.
+# One xdotool run moves the pointer 600 times along a path scaled to the window: over
+# its middle three fifths, or with "margin" over its left sixth (beside our board,
+# where nothing changes under the pointer).
 moves() {
-    local x=$1 y=$2 w=$3 h=$4 args=() i
+    local x=$1 y=$2 w=$3 h=$4 where=${5:-middle} args=() i x0 xw
+    if [ "$where" = margin ]; then x0=$((w / 50)) xw=$((w * 3 / 20)); else x0=$((w / 5)) xw=$((w * 3 / 5)); fi
     for ((i = 0; i < 600; i++)); do
-        args+=(mousemove $((x + w / 5 + (i * 7) % 400 * w * 3 / 5 / 400))
+        args+=(mousemove $((x + x0 + (i * 7) % 400 * xw / 400))
                $((y + h / 5 + (i * 3) % 400 * h * 3 / 5 / 400)) sleep 0.0167)
     done
     xdotool "${args[@]}"
@@ -66,11 +69,11 @@ gnome_setup() {  # the first puzzle level offered
 }
 no_setup() { :; }
 
-printf '%-22s %10s %10s %10s %8s %8s\n' "" "mapped ms" "RSS@5s MiB" "peak MiB" "still %" "moving %"
+printf '%-22s %10s %10s %10s %8s %8s %8s\n' "" "mapped ms" "RSS@5s MiB" "peak MiB" "still %" "moving %" "margin %"
 measure() {  # name, folder, setup, program...
     local name=$1 dir=$2 setup=$3
     shift 3
-    local out win c0 c1 c2 c3 t0 t1 t2 t3
+    local out win c0 c1 c2 c3 c4 c5 t0 t1 t2 t3 t4 t5
     server
     out=$("$build/startprobe" --runs "$runs" --keep "$scratch/pid" --dir "$dir" -- "$@" | tail -n1)
     pid=$(cat "$scratch/pid")
@@ -85,9 +88,13 @@ measure() {  # name, folder, setup, program...
     moves "$X" "$Y" "$WIDTH" "$HEIGHT"
     sleep 0.2  # the last frames
     c3=$(cputime "$pid"); t3=$(now)
+    c4=$(cputime "$pid"); t4=$(now)
+    moves "$X" "$Y" "$WIDTH" "$HEIGHT" margin
+    sleep 0.2
+    c5=$(cputime "$pid"); t5=$(now)
     kill "$pid" 2>/dev/null; pid=
-    echo "$out" | awk -v n="$name" -v c0="$c0" -v c1="$c1" -v c2="$c2" -v c3="$c3" \
-        -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" -v hz="$hz" '
+    echo "$out" | awk -v n="$name" -v c0="$c0" -v c1="$c1" -v c2="$c2" -v c3="$c3" -v c4="$c4" -v c5="$c5" \
+        -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" -v t4="$t4" -v t5="$t5" -v hz="$hz" '
     function cpu(a, b, s,  x, y) {
         split(a, x, ":"); split(b, y, ":")
         return (y[1] >= x[1] ? (y[1] - x[1]) / 1e9 : (y[2] - x[2]) / hz) / s * 100
@@ -98,8 +105,8 @@ measure() {  # name, folder, setup, program...
             if ($i == "resident") r = $(i + 1)
             if ($i == "peak") p = $(i + 1)
         }
-        printf "%-22s %10.1f %10.1f %10.1f %8.3f %8.3f\n", n, m, r, p,
-            cpu(c0, c1, t1 - t0), cpu(c2, c3, t3 - t2) }'
+        printf "%-22s %10.1f %10.1f %10.1f %8.3f %8.3f %8.3f\n", n, m, r, p,
+            cpu(c0, c1, t1 - t0), cpu(c2, c3, t3 - t2), cpu(c4, c5, t5 - t4) }'
 }
 
 measure "this game" "$build/run" game_setup ./sudoku

@@ -69,18 +69,58 @@ SDL_Texture* TextureCache::TextureOf(std::vector<Slot>& slots, int index, const 
     if (encoded.empty()) return nullptr;
     SDL_Surface* s = ImageList::Decode(encoded);
     if (!s) return nullptr;
-    if (patterns) FindVisible(*patterns, s, slot);
-    slot.Tex = SDL_CreateTextureFromSurface(Ren, s);
+    slot.Tex = IntoOwnSurface(s, patterns, slot);
+    if (!slot.Tex) {
+        if (patterns) FindVisible(*patterns, s, slot);
+        slot.Tex = SDL_CreateTextureFromSurface(Ren, s);
+    }
     SDL_FreeSurface(s);
     slot.Failed = slot.Tex == nullptr;
     return slot.Tex;
 }
 
+SDL_Texture* TextureCache::IntoOwnSurface(SDL_Surface* s, const PatternImage* patterns, Slot& slot) {
+    // A software renderer's texture is a surface of its own: the picture goes straight
+    // into it instead of through the converted copy SDL would make first, which for a
+    // full-screen picture is 1.9 MB more at the moment of decoding.
+    SDL_RendererInfo info{};
+    Uint32 key = 0;
+    if (SDL_GetRendererInfo(Ren, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) || s->format->palette ||
+        SDL_GetColorKey(s, &key) == 0)
+        return nullptr;
+    const bool alpha = s->format->Amask != 0;
+    const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Texture* tex = SDL_CreateTexture(Ren, format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (!tex) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, format, pixels, pitch) == 0;
+        if (ok && patterns) {
+            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, s->w, s->h, 32, pitch, format);
+            if (view) FindVisible(*patterns, view, slot);
+            SDL_FreeSurface(view);
+        }
+        SDL_UnlockTexture(tex);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(tex);
+        slot.Visible.clear();
+        return nullptr;
+    }
+    if (alpha) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
 void TextureCache::FindVisible(const PatternImage& img, SDL_Surface* s, Slot& slot) {
     slot.Visible.clear();
     if (!s->format->Amask) return;  // no alpha channel: every pixel shows
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    // Alpha is read in place from 32-bit pixels; anything else is converted first.
+    const bool inPlace = s->format->BytesPerPixel == 4;
+    SDL_Surface* rgba = inPlace ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return;
+    const Uint32 amask = rgba->format->Amask;
     const int pw = img.PatternWidth * slot.Scale, ph = img.PatternHeight * slot.Scale;
     const int cols = pw > 0 && img.Width * slot.Scale / pw > 0 ? img.Width * slot.Scale / pw : 1;
     slot.Visible.assign(static_cast<size_t>(img.PatternCount > 0 ? img.PatternCount : 0),
@@ -89,9 +129,9 @@ void TextureCache::FindVisible(const PatternImage& img, SDL_Surface* s, Slot& sl
         const int ox = (p % cols) * pw, oy = (p / cols) * ph;
         int x0 = pw, y0 = ph, x1 = -1, y1 = -1;
         for (int y = 0; y < ph && oy + y < rgba->h; ++y) {
-            const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + (oy + y) * rgba->pitch;
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba->pixels) + (oy + y) * rgba->pitch);
             for (int x = 0; x < pw && ox + x < rgba->w; ++x) {
-                if (row[(ox + x) * 4 + 3] == 0) continue;
+                if ((row[ox + x] & amask) == 0) continue;
                 if (x < x0) x0 = x;
                 if (x > x1) x1 = x;
                 if (y < y0) y0 = y;
@@ -101,5 +141,5 @@ void TextureCache::FindVisible(const PatternImage& img, SDL_Surface* s, Slot& sl
         slot.Visible[static_cast<size_t>(p)] =
             x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
-    SDL_FreeSurface(rgba);
+    if (!inPlace) SDL_FreeSurface(rgba);
 }

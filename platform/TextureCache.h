@@ -62,6 +62,9 @@ private:
     };
     SDL_Texture* TextureOf(std::vector<Slot>& slots, int index, const std::string& encoded,
                            const PatternImage* patterns, int scale);
+    // The texture made by converting `s` into a software renderer's own surface, with
+    // the patterns' visible parts found there; nullptr when that is not the way.
+    SDL_Texture* IntoOwnSurface(SDL_Surface* s, const PatternImage* patterns, Slot& slot);
     static void FindVisible(const PatternImage& image, SDL_Surface* pixels, Slot& slot);
 
     SDL_Renderer* Ren;
