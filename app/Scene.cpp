@@ -63,8 +63,10 @@ void TGame::DrawBoard() {
 }
 
 // The selected cell's row, column and box faintly, cells holding its digit a little
-// more, both in the theme's highlight colour; under the grid and the digits.
+// more, both in the theme's highlight colour; under the grid and the digits. Not while
+// a hint shows: its own colours are the ones to read then.
 void TGame::DrawHighlights() {
+    if (HintShowing()) return;
     const int digit = Puzzle.Digit(SelectedCol, SelectedRow);
     const Color unit = (HighlightColor & 0x00FFFFFFu) | (kUnitTintAlpha << 24);
     const Color same = (HighlightColor & 0x00FFFFFFu) | (kSameDigitTintAlpha << 24);
