@@ -9,9 +9,9 @@
 namespace {
 // How long the sentence stays when the board does not change.
 constexpr double kHintSeconds = 8.0;
-// One colour per role, apart from each other and from every theme's highlight: the
-// proof, a wing's pivot, the cells that lose candidates, the board digits that cause
-// the step, a wrong digit.
+// One colour per role, apart from each other on every theme's boxes (the selection's
+// highlights are off while a hint shows): the proof, a wing's pivot, the cells that
+// lose candidates, the board digits that cause the step, a wrong digit.
 constexpr Color kHintLight = RGBA(255, 215, 60, 120);
 constexpr Color kHintPivot = RGBA(255, 140, 0, 170);
 constexpr Color kHintLoses = RGBA(110, 170, 255, 120);
