@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
+#include "sudoku/PuzzleMaker.h"
 
 const char* const kCopyrightLine = "\xA9 2026 Orvane \xB7 Sudoku";
 
@@ -29,7 +30,7 @@ constexpr RequiredImage kRequiredImages[] = {
     {"up.image", 4},       {"askmenu.image", 1},     {"sl_menu.image", 1},  {"helpmenu.image", 1},
     {"listbox.image", 1},  {"editbox.image", 2},     {"editbox_set.image", 1}, {"helptb.image", 1},
     {"fortext.image", 1},  {"mode.image", 4},
-    {"msgmenu.image", 1},
+    {"msgmenu.image", 1},  {"levelmenu.image", 1},
 };
 constexpr int kRequiredFonts = 4;
 constexpr float kInterleave[kRequiredFonts] = {2.0f, 2.0f, 3.0f, 1.0f};
@@ -200,6 +201,9 @@ bool TGame::FormCreate() {
 
     SetScreen({.Up = ScreenId::Splash});
     ApplyTheme(0);
+    // After the window is made (making it may fork a helper), and while the splash
+    // plays, so the first puzzles are ready before anyone asks.
+    StartPuzzleMaker();
     Started = true;
     return true;
 }
@@ -207,6 +211,8 @@ bool TGame::FormCreate() {
 void TGame::FormDestroy() {
     if (Destroyed) return;
     Destroyed = true;
+    // A puzzle being made is dropped; the maker looks for the stop between grids.
+    Maker.reset();
     ADevice.Finalize();
     Sound.Finalize();
     // From here a signal ends the program at once, as it would any other.

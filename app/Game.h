@@ -40,6 +40,7 @@ struct TGameOptions {
 };
 
 class TGame;
+class TPuzzleMaker;
 
 // One element of a screen: how it draws and how it takes the pointer. Take returns
 // whether the pointer is taken after it (widgets lower down then see it nowhere);
@@ -136,7 +137,8 @@ public:
     void DrawTime();
     void DrawBoard();
     void DrawHighlights();
-    void DrawMarks(int col, int row);
+    // `struck`: marks a shown hint removes, drawn struck out whether noted or not.
+    void DrawMarks(int col, int row, TMarks struck = 0);
     void DrawCursorFrame();
 
     // --- themes (Themes.cpp) ---
@@ -153,7 +155,13 @@ public:
     void StartgameE(TLumObject* sender);
     void StartgameM(TLumObject* sender);
     void StartgameH(TLumObject* sender);
+    void StartgameExpert(TLumObject* sender);
     void Startgame(int level);
+    // A new puzzle of the level: from the maker when it has one ready, else made here
+    // (a pinned seed always makes it here, so equal seeds give equal games).
+    TPuzzle NewPuzzle(int level);
+    // Starts making a puzzle of each level in the background (not with a pinned seed).
+    void StartPuzzleMaker();
     // Puts a new or loaded puzzle on the board, as it is (time, marks, history and all),
     // and checks the board as an entry does, without a win.
     void StartPuzzle(const TPuzzle& puzzle);
@@ -248,9 +256,17 @@ public:
     void ChooseSaying();
 
     // --- hints (Hint.cpp) ---
-    // The H key while playing with no panel open; false for any other key.
+    // H (a hint, or the second part of the one shown) and A (its removals applied)
+    // while playing with no panel open; false for any other key.
     bool HintKey(int key, int shift);
     void ShowHint();
+    // The shown step's removals taken off the player's marks, as one move. A cell
+    // without marks gets its candidates first, less the removals.
+    void ApplyHintRemovals();
+    // The marks the shown hint strikes out, by cell; none while no step shows.
+    TMarkGrid HintStruckMarks();
+    // The sentence in the strip: the hint's first or second part.
+    const std::string& HintLine() const;
     // The last hint is still on: same board, still playing, not timed out.
     bool HintShowing();
     void DrawHintCells();
@@ -261,6 +277,7 @@ public:
         TGrid Board{};  // the board it was given for
         double Until = 0;
         bool On = false;
+        bool SecondPart = false;  // Text2 is shown
     } HintShown;
     THintMemory HintMemory;
 
@@ -338,6 +355,8 @@ public:
     std::unique_ptr<TLumTextBox> SayingTextBox;
     std::unique_ptr<TLumButton> PublisherButton;
     std::unique_ptr<TLumForm> MessagePanel;
+    // Makes puzzles ahead of time on its own thread; none with a pinned seed.
+    std::unique_ptr<TPuzzleMaker> Maker;
     std::string MessageText;        // the message shown last
     bool MessagePressSeen = false;  // a press came while the message showed
 

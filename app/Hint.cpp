@@ -1,5 +1,7 @@
 // The H key: the next step of logic, or the first wrong digit, lit on the board and
-// told in one sentence in the bottom strip. A hint never changes the board.
+// told in the bottom strip (a long step in two parts, the second on the next H). A
+// hint never changes the board by itself; A takes the shown step's removals off the
+// player's marks as one move.
 #include <algorithm>
 
 #include "app/Game.h"
@@ -7,26 +9,54 @@
 namespace {
 // How long the sentence stays when the board does not change.
 constexpr double kHintSeconds = 8.0;
+// One colour per role, apart from each other on every theme's boxes (the selection's
+// highlights are off while a hint shows): the proof, a wing's pivot, the cells that
+// lose candidates, the board digits that cause the step, a wrong digit.
 constexpr Color kHintLight = RGBA(255, 215, 60, 120);
-constexpr Color kHintWrong = RGBA(255, 40, 40, 150);
-// Cells that lose candidates: a second colour, so the proof stands apart from its result.
+constexpr Color kHintPivot = RGBA(255, 140, 0, 170);
 constexpr Color kHintLoses = RGBA(110, 170, 255, 120);
+constexpr Color kHintCause = RGBA(30, 200, 110, 140);
+constexpr Color kHintWrong = RGBA(255, 40, 40, 150);
 constexpr Color kHintText = RGBA(255, 225, 120, 255);
+// Said after the first part when there is a second one, if it fits.
+constexpr const char* kMoreNote = "  (H: more)";
 }  // namespace
 
 bool TGame::HintKey(int key, int shift) {
-    if (key != 'h' && key != 'H') return false;
     if (shift & (kShiftAlt | kShiftCtrl)) return false;
     if (!BoardShown()) return false;
-    ShowHint();
-    return true;
+    if (key == 'h' || key == 'H') {
+        ShowHint();
+        return true;
+    }
+    if ((key == 'a' || key == 'A') && HintShowing()) {
+        ApplyHintRemovals();
+        return true;
+    }
+    return false;
 }
 
 void TGame::ShowHint() {
+    // The second part of a long step comes before any new step.
+    if (HintShowing() && !HintShown.SecondPart && !HintShown.Hint.Text2.empty()) {
+        HintShown.SecondPart = true;
+        HintShown.Until = GameClock->Now() + kHintSeconds;
+        return;
+    }
     HintShown.Hint = MakeHint(Puzzle, HintMemory);
     HintShown.Board = Puzzle.Digits();
     HintShown.Until = GameClock->Now() + kHintSeconds;
     HintShown.On = true;
+    HintShown.SecondPart = false;
+    // The cursor goes where the player acts next: the cell the step fills, or the
+    // wrong digit.
+    const THint& h = HintShown.Hint;
+    const int cell = h.What == THint::Step ? h.Found.Cell : h.What == THint::WrongDigit ? h.WrongCell : -1;
+    if (cell >= 0 && cell < 81) {
+        ClosePad();
+        SelectedCol = cell / 9;
+        SelectedRow = cell % 9;
+    }
 }
 
 bool TGame::HintShowing() {
@@ -39,27 +69,70 @@ bool TGame::HintShowing() {
     return HintShown.On;
 }
 
+TMarkGrid TGame::HintStruckMarks() {
+    TMarkGrid struck{};
+    if (!HintShowing() || HintShown.Hint.What != THint::Step) return struck;
+    const TStep& s = HintShown.Hint.Found;
+    // The step's masks hold digit d at bit d, the marks at bit d - 1.
+    for (int k = 0; k < s.RemovedCount; ++k) {
+        const TStep::Removal& r = s.Removed[static_cast<std::size_t>(k)];
+        if (r.Cell < 81) struck[r.Cell] |= static_cast<TMarks>((r.Digits >> 1) & kAllMarks);
+    }
+    return struck;
+}
+
+void TGame::ApplyHintRemovals() {
+    const TMarkGrid struck = HintStruckMarks();
+    TMarkGrid marks = Puzzle.AllMarks();
+    const TCandidates now = TCandidates::FromGrid(Puzzle.Digits());
+    // What earlier hints of these givens ruled out is no candidate either.
+    const bool remembered = HintMemory.Givens == Puzzle.Givens();
+    for (std::size_t i = 0; i < 81; ++i) {
+        if (struck[i] == 0) continue;
+        TMask candidates = now.Mask[i];
+        if (remembered) candidates = static_cast<TMask>(candidates & ~HintMemory.RuledOut[i]);
+        const TMarks from = marks[i] != 0 ? marks[i] : static_cast<TMarks>((candidates >> 1) & kAllMarks);
+        marks[i] = static_cast<TMarks>(from & ~struck[i]);
+    }
+    if (!Puzzle.SetMarks(marks).Empty()) Sound.Play(SoundClick);
+}
+
 void TGame::DrawHintCells() {
     if (!HintShowing()) return;
     const THint& h = HintShown.Hint;
     std::array<bool, 81> loses{};
     if (h.What == THint::Step) {
-        for (int k = 0; k < h.Found.RemovedCount; ++k) loses[h.Found.Removed[k].Cell] = true;
+        for (int k = 0; k < h.Found.RemovedCount; ++k) loses[h.Found.Removed[static_cast<std::size_t>(k)].Cell] = true;
     }
     for (int i = 0; i < 81; ++i) {
-        if (!h.Lit[i]) continue;
+        const std::size_t at = static_cast<std::size_t>(i);
+        Color fill = kClear;
+        if (i == h.WrongCell) fill = kHintWrong;
+        else if (h.What == THint::Step && i == h.Found.Pivot) fill = kHintPivot;
+        else if (loses[at] && h.Lit[at]) fill = kHintLoses;
+        else if (h.Lit[at]) fill = kHintLight;
+        else if (h.Causes[at]) fill = kHintCause;
+        if (fill == kClear) continue;
         const TCell& cell = *Cells[i / 9][i % 9];
-        const Color fill = i == h.WrongCell ? kHintWrong : loses[i] ? kHintLoses : kHintLight;
         ACanvas.Rectangle(cell.X + 1, cell.Y + 1, 49, 49, fill, kClear);
     }
 }
 
+const std::string& TGame::HintLine() const {
+    return HintShown.SecondPart ? HintShown.Hint.Text2 : HintShown.Hint.Text;
+}
+
 void TGame::DrawBottomLine() {
     if (HintShowing()) {
+        std::string line = HintLine();
+        // A pointer to the second part, where the strip has room for it.
+        if (!HintShown.SecondPart && !HintShown.Hint.Text2.empty() &&
+            AFonts[0]->TextExtent(line + kMoreNote).W <= 790)
+            line += kMoreNote;
         // Centred under the board, kept inside the window.
-        const int width = static_cast<int>(AFonts[0]->TextExtent(HintShown.Hint.Text).W);
+        const int width = static_cast<int>(AFonts[0]->TextExtent(line).W);
         const int x = std::clamp(395 - width / 2, 5, std::max(5, 795 - width));
-        AFonts[0]->TextOut(HintShown.Hint.Text, x, 528, kHintText);
+        AFonts[0]->TextOut(line, x, 528, kHintText);
     } else {
         AFonts[0]->TextOut(kCopyrightLine, 230, 528, RGBA(200, 200, 200, 255));
     }

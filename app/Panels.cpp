@@ -62,12 +62,14 @@ void TGame::CreatePanels() {
         panel.Visible = false;
     };
 
-    DifficultyPanel = std::make_unique<TLumForm>("askmenu.image", 0, 0, AImages);
+    // Two rows of two under the title band, easiest first, reading order.
+    DifficultyPanel = std::make_unique<TLumForm>("levelmenu.image", 0, 0, AImages);
     DifficultyPanel->SetTint(kPanelTint);
     DifficultyPanel->AddText("Difficulty:", 10, 10, kPanelText, font1);
-    button(*DifficultyPanel, "Easy", 70, 35, &TGame::StartgameE);
-    button(*DifficultyPanel, "Medium", 15, 60, &TGame::StartgameM);
-    button(*DifficultyPanel, "Hard", 130, 60, &TGame::StartgameH);
+    button(*DifficultyPanel, "Easy", 25, 42, &TGame::StartgameE);
+    button(*DifficultyPanel, "Medium", 130, 42, &TGame::StartgameM);
+    button(*DifficultyPanel, "Hard", 25, 78, &TGame::StartgameH);
+    button(*DifficultyPanel, "Expert", 130, 78, &TGame::StartgameExpert);
     closeButton(*DifficultyPanel, 220, 4, &TGame::CloseSelectLevel);
     finish(*DifficultyPanel, 170, 70);
 

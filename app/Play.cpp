@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "sudoku/Generator.h"
+#include "sudoku/PuzzleMaker.h"
 #include "sudoku/Rules.h"
 
 namespace {
@@ -23,12 +24,32 @@ constexpr int kPadOffset[10][2] = {
 void TGame::StartgameE(TLumObject*) { Startgame(1); }
 void TGame::StartgameM(TLumObject*) { Startgame(2); }
 void TGame::StartgameH(TLumObject*) { Startgame(3); }
+void TGame::StartgameExpert(TLumObject*) { Startgame(4); }
 
 void TGame::Startgame(int level) {
-    if (level < 1 || level > 3) return;
-    Rng.Reseed();
-    StartPuzzle(GeneratePuzzle(level, Rng.Engine()));
+    if (level < 1 || level > TPuzzleMaker::kLevels) return;
+    StartPuzzle(NewPuzzle(level));
     Sound.Play(SoundClick);
+}
+
+void TGame::StartPuzzleMaker() {
+    if (Rng.Pinned || Maker) return;
+    Rng.Reseed();
+    Maker = std::make_unique<TPuzzleMaker>(Rng.Engine()());
+}
+
+TPuzzle TGame::NewPuzzle(int level) {
+    Rng.Reseed();
+    if (!Maker) return GeneratePuzzle(level, Rng.Engine());
+    TGrid solution{}, given{};
+    // Only this thread takes, so a puzzle found ready is still there. When the maker
+    // is behind (an Expert game right after another), a stored puzzle of the level,
+    // redrawn, starts the game at once instead of a wait.
+    if (Maker->Ready(level))
+        Maker->Take(level, solution, given);
+    else
+        FallbackPuzzle(level, Rng.Engine(), solution, given);
+    return TPuzzle(given, solution, level);
 }
 
 // New and loaded games both come here, so both leave the same state behind.
@@ -256,6 +277,7 @@ void TGame::DrawNumberPad() {
     if (!Screen.Pad) return;
     const TCell& sel = *Cells[SelectedCol][SelectedRow];
     ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 49, 49, HighlightColor, kClear);
-    DrawMarks(SelectedCol, SelectedRow);  // the marks being set stay readable under the highlight
+    // The marks being set stay readable under the highlight.
+    DrawMarks(SelectedCol, SelectedRow, HintStruckMarks()[TPuzzle::Index(SelectedCol, SelectedRow)]);
     for (auto& b : NumberButtons) b->Draw(ACanvas);
 }

@@ -11,6 +11,8 @@ constexpr Color kTimeTop = RGBA(255, 255, 255, 255);
 constexpr Color kTimeBottom = RGBA(200, 200, 255, 255);
 // Every theme's boxes are light, so dark marks and a dark frame read on all of them.
 constexpr Color kMarkColor = RGBA(40, 45, 80, 255);
+// A mark a hint removes: red, with a line through it.
+constexpr Color kStruckMark = RGBA(205, 20, 20, 255);
 constexpr Color kCursorDark = RGBA(20, 20, 30, 255);
 constexpr unsigned kUnitTintAlpha = 45;
 constexpr unsigned kSameDigitTintAlpha = 100;
@@ -54,14 +56,17 @@ void TGame::DrawBoard() {
     DrawHintCells();
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) Cells[c][r]->Draw(ACanvas, Puzzle.Digit(c, r), Puzzle.Fixed(c, r));
+    const TMarkGrid struck = HintStruckMarks();
     for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) DrawMarks(c, r);
+        for (int r = 0; r < 9; ++r) DrawMarks(c, r, struck[TPuzzle::Index(c, r)]);
     DrawCursorFrame();
 }
 
 // The selected cell's row, column and box faintly, cells holding its digit a little
-// more, both in the theme's highlight colour; under the grid and the digits.
+// more, both in the theme's highlight colour; under the grid and the digits. Not while
+// a hint shows: its own colours are the ones to read then.
 void TGame::DrawHighlights() {
+    if (HintShowing()) return;
     const int digit = Puzzle.Digit(SelectedCol, SelectedRow);
     const Color unit = (HighlightColor & 0x00FFFFFFu) | (kUnitTintAlpha << 24);
     const Color same = (HighlightColor & 0x00FFFFFFu) | (kSameDigitTintAlpha << 24);
@@ -78,17 +83,24 @@ void TGame::DrawHighlights() {
 }
 
 // Candidates in a 3x3 layout: 1 2 3 on top, 7 8 9 at the bottom.
-void TGame::DrawMarks(int col, int row) {
+void TGame::DrawMarks(int col, int row, TMarks struck) {
     const TMarks marks = Puzzle.Marks(col, row);
-    if (Puzzle.Digit(col, row) != 0 || marks == 0) return;
+    if (Puzzle.Digit(col, row) != 0 || (marks | struck) == 0) return;
     const TCell& cell = *Cells[col][row];
     const BitmapFont* font = AFonts[0];
     for (int d = 1; d <= 9; ++d) {
-        if (!(marks & MarkBit(d))) continue;
+        const bool struckOut = (struck & MarkBit(d)) != 0;
+        if (!(marks & MarkBit(d)) && !struckOut) continue;
         const char text[2] = {static_cast<char>('0' + d), 0};
         const TextSize size = font->TextExtent(text);
         const double cx = cell.X + 9 + 16 * ((d - 1) % 3), cy = cell.Y + 9 + 16 * ((d - 1) / 3);
-        font->TextOut(text, std::round(cx - size.W / 2), std::round(cy - size.H / 2), kMarkColor);
+        font->TextOut(text, std::round(cx - size.W / 2), std::round(cy - size.H / 2),
+                      struckOut ? kStruckMark : kMarkColor);
+        if (struckOut) {
+            const int x = static_cast<int>(cx), y = static_cast<int>(std::round(cy));
+            ACanvas.Line(x - 5, y, x + 6, y, kStruckMark, kStruckMark);
+            ACanvas.Line(x - 5, y + 1, x + 6, y + 1, kStruckMark, kStruckMark);
+        }
     }
 }
 

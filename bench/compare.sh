@@ -62,7 +62,7 @@ moves() {
 game_setup() {  # past the splash to an Easy board
     xdotool mousemove $((X + 400)) $((Y + 300)) key Escape; sleep 0.5
     xdotool mousemove $((X + 217)) $((Y + 43)) sleep 0.1 click 1 sleep 0.4
-    xdotool mousemove $((X + 287)) $((Y + 118)) sleep 0.1 click 1 sleep 0.4
+    xdotool mousemove $((X + 242)) $((Y + 125)) sleep 0.1 click 1 sleep 0.4
 }
 gnome_setup() {  # the first puzzle level offered
     xdotool key Return; sleep 1

@@ -79,6 +79,15 @@ TMove TPuzzle::ClearMarks(int col, int row) {
     return Record(std::move(move));
 }
 
+TMove TPuzzle::SetMarks(const TMarkGrid& marks) {
+    TMove move;
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (!Fixed(c, r) && Digit(c, r) == 0)
+                Change(move, c, r, 0, static_cast<TMarks>(marks[At(c, r)] & kAllMarks));
+    return Record(std::move(move));
+}
+
 void TPuzzle::Apply(const TMove& move, bool forward) {
     for (const TCellChange& ch : move.Changes) {
         const std::size_t i = At(ch.Col, ch.Row);

@@ -69,6 +69,9 @@ public:
     // Notes or un-notes digit 1..9 in an empty cell; a cell with a digit takes no marks.
     TMove ToggleMark(int col, int row, int digit);
     TMove ClearMarks(int col, int row);
+    // Gives every empty player cell the marks `marks` holds for it, as one move (one
+    // undo takes it all back); cells with a digit and given cells keep theirs.
+    TMove SetMarks(const TMarkGrid& marks);
     // The move undone or redone; nullptr when there was none.
     const TMove* Undo();
     const TMove* Redo();

@@ -7,7 +7,7 @@ RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/x11_session.sh"
 
 NEW_GAME=(217 43)
-EASY=(287 118)
+EASY=(242 125)
 PAUSE=(572 568)
 
 # Colour of one pixel of a screenshot: "r,g,b".

@@ -9,7 +9,7 @@ export E2E_SCREEN=1920x1440x24
 
 NEW_GAME=(217 43)
 SAVE=(417 43)
-EASY=(287 118)
+EASY=(242 125)
 EDIT_BOX=(330 365)
 PAD_OFFSET_X=(-45 -45 -8 28 65 65 65 28 -8 -45)  # pad buttons (35x35) from the cell's corner
 PAD_OFFSET_Y=(9 -30 -30 -30 -30 9 48 48 48 48)

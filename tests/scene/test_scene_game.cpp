@@ -2,6 +2,7 @@
 // recorded drawing commands where the layout is exact, pixels where it must show.
 // A failing test leaves its frame in scene-failures/ for a look; SCENE_SHOTS=dir saves
 // every frame checked.
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 
@@ -463,4 +464,77 @@ TEST_F(Scene, CursorHighlightsAndMarks) {
         Draw();
         Shot("Board-theme" + std::to_string(theme + 1));
     }
+}
+
+// A hint of locked candidates in every theme: the proof, the cells that lose the digit
+// and the digits that cause the step each in a colour of its own, apart from the
+// others and from the board without the hint; the removed marks struck out in red.
+TEST_F(Scene, HintRolesStandApartInEveryTheme) {
+    StartToIdle();
+    G->Startgame(2);
+    Step();
+    const auto locked = [](const THint& h) {
+        bool caused = false;
+        for (bool c : h.Causes) caused = caused || c;
+        return h.What == THint::Step && caused &&
+               (h.Found.Tech == Technique::Pointing || h.Found.Tech == Technique::Claiming);
+    };
+    for (int i = 0; i < 300 && !(G->HintShowing() && locked(G->HintShown.Hint)); ++i) {
+        PressKey('h');
+        ASSERT_TRUE(G->HintShowing());
+        const THint& h = G->HintShown.Hint;
+        ASSERT_EQ(h.What, THint::Step) << h.Text;
+        if (h.Found.Places()) Key('0' + h.Found.Digit);
+    }
+    ASSERT_TRUE(G->HintShowing() && locked(G->HintShown.Hint));
+    const THint h = G->HintShown.Hint;
+    SCOPED_TRACE(h.Text);
+    const auto& removal = h.Found.Removed[0];
+    int proof = -1, loses = removal.Cell, cause = -1;
+    for (int k = 0; k < h.Found.ProofCount && proof < 0; ++k)
+        if (h.Found.Proof[static_cast<std::size_t>(k)] != loses) proof = h.Found.Proof[static_cast<std::size_t>(k)];
+    for (int i = 0; i < 81 && cause < 0; ++i)
+        if (h.Causes[static_cast<std::size_t>(i)]) cause = i;
+    ASSERT_GE(proof, 0);
+    ASSERT_GE(cause, 0);
+    // The selection away from all three, so its highlights fall elsewhere.
+    for (int i = 0; i < 81; ++i) {
+        const int c = i / 9, r = i % 9;
+        const auto apart = [&](int z) { return c != z / 9 && r != z % 9 && (c / 3 != z / 27 || r / 3 != z % 9 / 3); };
+        if (apart(proof) && apart(loses) && apart(cause)) {
+            SelectCell(c, r);
+            break;
+        }
+    }
+    ASSERT_TRUE(G->HintShowing());
+
+    // A strip along a cell's left edge: clear of its digit and of its marks.
+    const auto edge = [](int cell) { return Rect{170 + 50 * (cell / 9) + 2, 75 + 50 * (cell % 9) + 18, 3, 14}; };
+    const auto apart = [](Mean a, Mean b) { return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B); };
+    const int struckDigit = std::countr_zero(static_cast<unsigned>(removal.Digits));
+    const Rect slot{170 + 50 * (loses / 9) + 9 + 16 * ((struckDigit - 1) % 3) - 7,
+                    75 + 50 * (loses % 9) + 9 + 16 * ((struckDigit - 1) / 3) - 7, 15, 15};
+    const auto reddish = [](unsigned p) { return ColorR(p) > 150 && ColorG(p) < 90 && ColorB(p) < 90; };
+    for (int theme = 0; theme < 9; ++theme) {
+        SCOPED_TRACE(theme);
+        G->ApplyTheme(theme);
+        const Frame lit = Draw();
+        Shot("Hint-theme" + std::to_string(theme + 1));
+        const Mean p = Average(lit, edge(proof)), l = Average(lit, edge(loses)), c = Average(lit, edge(cause));
+        EXPECT_GT(apart(p, l), 60) << "proof and losing cells";
+        EXPECT_GT(apart(p, c), 60) << "proof and causes";
+        EXPECT_GT(apart(l, c), 60) << "losing cells and causes";
+        int red = 0;
+        for (int y = slot.Y; y < slot.Y + slot.H; ++y)
+            for (int x = slot.X; x < slot.X + slot.W; ++x) red += reddish(lit[y * 800 + x]);
+        EXPECT_GT(red, 12) << "the struck mark";
+    }
+    // Without the hint, none of it.
+    Clk.T += 20;
+    Step();
+    const Frame plain = Draw();
+    int red = 0;
+    for (int y = slot.Y; y < slot.Y + slot.H; ++y)
+        for (int x = slot.X; x < slot.X + slot.W; ++x) red += reddish(plain[y * 800 + x]);
+    EXPECT_EQ(red, 0);
 }

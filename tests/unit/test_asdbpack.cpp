@@ -111,7 +111,7 @@ const ImageCase kImages[] = {
     {"sl_menu.image", 450, 320, 1, false},   {"helpmenu.image", 450, 440, 1, false},
     {"listbox.image", 400, 240, 1, false},   {"editbox.image", 300, 30, 2, false},
     {"editbox_set.image", 2, 18, 1, false},  {"helptb.image", 270, 380, 1, false},
-    {"fortext.image", 450, 72, 1, false},
+    {"fortext.image", 450, 72, 1, false},    {"levelmenu.image", 250, 116, 1, false},
 };
 
 TEST_F(PackedArchive, EveryImageHasItsPatternSizeCountAndFormat) {
@@ -223,7 +223,7 @@ TEST_F(PackedArchive, ScreenTextsFitWhereTheGameWritesThem) {
     EXPECT_LT(20 + Width(2, "Wrong!"), 170);
     // Font 0: button captions inside the 95-pixel buttons, the title in its strip.
     for (const char* caption : {"New game", "Load", "Save", "Help", "Pause", "Return", "Easy",
-                                "Medium", "Hard", "Yes", "No"})
+                                "Medium", "Hard", "Expert", "Yes", "No"})
         EXPECT_LT(Width(0, caption), 95 - 8) << caption;
     EXPECT_LE(fonts[0]->LineHeight, 22 - 5);
     // Font 1: panel titles before the close button (difficulty) or the panel's edge.

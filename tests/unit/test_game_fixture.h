@@ -79,13 +79,14 @@ class GameFixture : public ::testing::Test {
 protected:
     static constexpr std::uint64_t kSeed = 20260101;
 
-    // Creates the game; false when FormCreate failed.
-    bool Create(Device::Mode mode = Device::Mode::Offscreen) {
+    // Creates the game; false when FormCreate failed. Without a pinned seed the game
+    // makes its puzzles ahead on a thread, as the real one does.
+    bool Create(Device::Mode mode = Device::Mode::Offscreen, bool pinSeed = true) {
         TGameOptions o;
         o.DeviceMode = mode;
         o.GameClock = &Clk;
         o.GameShell = &ShellRec;
-        o.PinSeed = true;
+        o.PinSeed = pinSeed;
         o.Seed = kSeed;
         G = std::make_unique<TGame>(o);
         if (!G->FormCreate()) return false;

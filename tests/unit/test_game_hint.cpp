@@ -1,5 +1,7 @@
 // The H key in a game: what it lights and says, when it is ignored, that it changes
 // nothing on the board, and when the sentence goes away.
+#include <bit>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -39,6 +41,23 @@ protected:
         G->SetNumber(n);
         Step();
     }
+    // Presses H, entering each digit a hint places where the cursor went, until a hint
+    // is `wanted`; false when none was.
+    bool HintUntil(const std::function<bool(const THint&)>& wanted, int guard = 300) {
+        for (int i = 0; i < guard && G->GameInProgress(); ++i) {
+            PressH();
+            if (!G->HintShowing()) return false;
+            const THint& h = G->HintShown.Hint;
+            if (wanted(h)) return true;
+            if (h.What != THint::Step) return false;
+            if (h.Found.Places()) {
+                EXPECT_EQ(9 * G->SelectedCol + G->SelectedRow, h.Found.Cell) << "the cursor is on it: " << h.Text;
+                Key('0' + h.Found.Digit);
+            }
+        }
+        return false;
+    }
+    static bool Removes(const THint& h) { return h.What == THint::Step && h.Found.RemovedCount > 0; }
 };
 
 TEST_F(GameHint, WrongDigitFirstOtherwiseAStep) {
@@ -60,6 +79,7 @@ TEST_F(GameHint, WrongDigitFirstOtherwiseAStep) {
     };
     for (const auto& tc : cases) {
         Put(c, r, tc.digit);
+        SelectCell((c + 4) % 9, (r + 4) % 9);
         const auto before = Snapshot();
         const auto solution = G->Puzzle.Solution();
         PressH();
@@ -68,6 +88,7 @@ TEST_F(GameHint, WrongDigitFirstOtherwiseAStep) {
         EXPECT_FALSE(G->HintShown.Hint.Text.empty()) << tc.name;
         if (tc.kind == THint::WrongDigit) {
             EXPECT_EQ(G->HintShown.Hint.WrongCell, 9 * c + r) << tc.name;
+            EXPECT_EQ(9 * G->SelectedCol + G->SelectedRow, 9 * c + r) << tc.name << ": the cursor goes to it";
         }
         EXPECT_EQ(Snapshot(), before) << tc.name << ": the hint changed the board";
         EXPECT_EQ(G->Puzzle.Solution(), solution) << tc.name;
@@ -136,4 +157,141 @@ TEST_F(GameHint, EverySentenceFitsTheStrip) {
         }
     }
     EXPECT_GT(seen.size(), 3u);
+}
+
+// While a step that removes candidates shows, the board strikes exactly those marks
+// out; A takes them off the player's marks in one move, which one undo takes back.
+TEST_F(GameHint, RemovalsStruckOutAndTakenWithAAsOneMove) {
+    ASSERT_TRUE(Create());
+    StartToIdle();
+    G->Startgame(2);
+    Step();
+    ASSERT_TRUE(HintUntil(Removes));
+    const THint h = G->HintShown.Hint;
+    SCOPED_TRACE(h.Text);
+
+    TMarkGrid want{};
+    for (int k = 0; k < h.Found.RemovedCount; ++k) {
+        const auto& removal = h.Found.Removed[static_cast<std::size_t>(k)];
+        want[removal.Cell] |= static_cast<TMarks>(removal.Digits >> 1);
+    }
+    const TMarkGrid struck = G->HintStruckMarks();
+    EXPECT_EQ(struck, want);
+    int first = -1;
+    for (int i = 0; i < 81; ++i) {
+        if (struck[static_cast<std::size_t>(i)] == 0) continue;
+        if (first < 0) first = i;
+        EXPECT_EQ(G->Puzzle.Digits()[static_cast<std::size_t>(i)], 0) << "cell " << i;
+        EXPECT_FALSE(struck[static_cast<std::size_t>(i)] & MarkBit(Solution(i / 9, i % 9))) << "cell " << i;
+    }
+    ASSERT_GE(first, 0);
+
+    // The first losing cell holds marks of the player's own: its solution digit and a
+    // struck one. The other losing cells hold none.
+    const int fc = first / 9, fr = first % 9;
+    const int struckDigit = std::countr_zero(static_cast<unsigned>(struck[static_cast<std::size_t>(first)])) + 1;
+    SelectCell(fc, fr);
+    Key('0' + Solution(fc, fr), kShiftShift);
+    Key('0' + struckDigit, kShiftShift);
+    ASSERT_TRUE(G->HintShowing()) << "marks leave the hint on";
+    ASSERT_EQ(G->Puzzle.Marks(fc, fr), MarkBit(Solution(fc, fr)) | MarkBit(struckDigit));
+
+    const TMarkGrid before = G->Puzzle.AllMarks();
+    const TGrid digits = G->Puzzle.Digits();
+    const std::size_t moves = G->Puzzle.History().Done.size();
+    Key('a');
+    const TMarkGrid after = G->Puzzle.AllMarks();
+    EXPECT_EQ(G->Puzzle.History().Done.size(), moves + 1) << "one move";
+    EXPECT_EQ(G->Puzzle.Digits(), digits);
+    EXPECT_EQ(after[static_cast<std::size_t>(first)], MarkBit(Solution(fc, fr))) << "only the struck mark went";
+    for (int i = 0; i < 81; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i);
+        if (struck[at] == 0) {
+            EXPECT_EQ(after[at], before[at]) << "cell " << i;
+            continue;
+        }
+        // A cell without marks gets its candidates, less the struck ones.
+        EXPECT_EQ(after[at] & struck[at], 0) << "cell " << i;
+        EXPECT_TRUE(after[at] & MarkBit(Solution(i / 9, i % 9))) << "cell " << i;
+        for (int d = 1; d <= 9; ++d) {
+            const bool peerHolds = [&] {
+                for (int z = 0; z < 81; ++z) {
+                    const bool peer = z / 9 == i / 9 || z % 9 == i % 9 || (z / 27 == i / 27 && z % 9 / 3 == i % 9 / 3);
+                    if (z != i && peer && digits[static_cast<std::size_t>(z)] == d) return true;
+                }
+                return false;
+            }();
+            if (peerHolds) {
+                EXPECT_FALSE(after[at] & MarkBit(d)) << "cell " << i << " digit " << d;
+            }
+        }
+    }
+    Key('a');
+    EXPECT_EQ(G->Puzzle.History().Done.size(), moves + 1) << "nothing left to take";
+
+    Key('z', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.AllMarks(), before) << "one undo takes it all back";
+    Key('y', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.AllMarks(), after);
+}
+
+// A changes nothing unless a step's hint shows on the board.
+TEST_F(GameHint, AWithoutAShownStepChangesNothing) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Act;  // after a hint that removes candidates was shown
+        int Mods = 0;               // of the A
+    };
+    const Case cases[] = {
+        {"the hint timed out", [&] { Clk.T += 20; Step(); }},
+        {"the help panel over the board", [&] { G->OpenHelp(nullptr); Step(); }},
+        {"paused", [&] { ClickOn(*G->PauseButton); }},
+        {"a wrong digit's hint", [&] {
+             int c = 0, r = 0;
+             ASSERT_TRUE(FindEmptyCell(c, r));
+             Put(c, r, Solution(c, r) % 9 + 1);
+             PressH();
+             ASSERT_EQ(G->HintShown.Hint.What, THint::WrongDigit);
+         }},
+        {"Ctrl+A", [] {}, kShiftCtrl},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.Name);
+        G.reset();
+        ASSERT_TRUE(Create());
+        StartToIdle();
+        G->Startgame(2);
+        Step();
+        ASSERT_TRUE(HintUntil(Removes));
+        tc.Act();
+        const TMarkGrid marks = G->Puzzle.AllMarks();
+        const std::size_t moves = G->Puzzle.History().Done.size();
+        Key('a', tc.Mods);
+        EXPECT_EQ(G->Puzzle.AllMarks(), marks);
+        EXPECT_EQ(G->Puzzle.History().Done.size(), moves);
+    }
+}
+
+// A step told in two parts shows the second on the next H, without taking a new step;
+// the H after that moves on.
+TEST_F(GameHint, SecondPartOnTheNextH) {
+    ASSERT_TRUE(Create());
+    StartToIdle();
+    G->Startgame(4);
+    Step();
+    ASSERT_TRUE(HintUntil([](const THint& h) { return h.What == THint::Step && !h.Text2.empty(); }, 600));
+    const THint first = G->HintShown.Hint;
+    EXPECT_EQ(G->HintLine(), first.Text);
+    const auto ruledOut = G->HintMemory.RuledOut;
+
+    PressH();
+    ASSERT_TRUE(G->HintShowing());
+    EXPECT_EQ(G->HintLine(), first.Text2);
+    EXPECT_EQ(G->HintShown.Hint.Text, first.Text) << "the same step";
+    EXPECT_EQ(G->HintMemory.RuledOut, ruledOut) << "no step taken";
+
+    PressH();
+    ASSERT_TRUE(G->HintShowing());
+    EXPECT_FALSE(G->HintShown.SecondPart);
+    EXPECT_NE(G->HintShown.Hint.Text, first.Text) << "the next step";
 }

@@ -28,11 +28,13 @@ TEST_F(GamePointer, SharedEdgesActOnOneButton) {
         std::function<void()> Check;
     };
     const Case cases[] = {
-        // "Easy" spans rows 105..131 and "Medium" rows 130..156; "Medium" is drawn later.
-        {"Easy over Medium", [&] { ClickOn(*G->NewGameButton); }, 260, 130,
+        // "Easy" spans columns 195..290 and "Medium" 300..395: the gap between them is
+        // the panel's and starts nothing.
+        {"between Easy and Medium", [&] { ClickOn(*G->NewGameButton); }, 295, 125,
          [&] {
-             EXPECT_EQ(G->Puzzle.DifficultyName(), "medium");
-             EXPECT_EQ(Played(), std::vector<int>{kClick}) << "one button, one new game";
+             EXPECT_FALSE(G->GameInProgress());
+             EXPECT_TRUE(G->DifficultyPanel->Visible);
+             EXPECT_EQ(Played(), std::vector<int>{});
          }},
         // The close button spans columns 779..799, the minimise button 759..779.
         {"close beside minimise", [] {}, 779, 10,

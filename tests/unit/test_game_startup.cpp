@@ -210,7 +210,7 @@ TEST_F(GameStartup, CreationBuildsEverything) {
     EXPECT_TRUE(G->NewGameButton->Enabled);
     // Panel children sit at their offsets after the move.
     EXPECT_EQ(G->DifficultyPanel->Background.X, 170);
-    EXPECT_EQ(G->DifficultyPanel->Buttons[0]->X, 170 + 70);
+    EXPECT_EQ(G->DifficultyPanel->Buttons[0]->X, 170 + 25);
     EXPECT_EQ(G->ConfirmPanel->Buttons[1]->X, 300 + 130);
     EXPECT_EQ(G->ConfirmPanel->Buttons[1]->Y, 250 + 60);
     EXPECT_EQ(G->SaveLoadPanel->EditBoxes[0]->CharLimit, 38);

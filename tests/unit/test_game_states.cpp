@@ -1,7 +1,11 @@
 // Game states and the side-button, panel and confirm handlers, driven through the real
 // game form with clicks and keys.
+#include <chrono>
 #include <functional>
+#include <thread>
 
+#include "sudoku/Generator.h"
+#include "sudoku/PuzzleMaker.h"
 #include "test_game_fixture.h"
 
 namespace {
@@ -24,6 +28,8 @@ protected:
         return count > 1 ? -1 : shown;
     }
     TLumButton& DifficultyButton(int i) { return *G->DifficultyPanel->Buttons[i]; }
+    // After the four levels' buttons.
+    TLumButton& DifficultyClose() { return DifficultyButton(4); }
     TLumButton& ConfirmButton(int i) { return *G->ConfirmPanel->Buttons[i]; }
 };
 
@@ -52,9 +58,9 @@ TEST_F(GameStates, HandlersSetStateAndPanels) {
         {"Pause twice", true, [&] { ClickOn(*G->PauseButton); ClickOn(*G->PauseButton); },
          TGame::Playing, kNone, true, "Pause"},
         {"Difficulty closed, idle", false,
-         [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyButton(3)); }, TGame::Playing, kNone, true, "Pause"},
+         [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyClose()); }, TGame::Playing, kNone, true, "Pause"},
         {"Difficulty closed, in game", true,
-         [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyButton(3)); }, TGame::Playing, kNone, true, "Pause"},
+         [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyClose()); }, TGame::Playing, kNone, true, "Pause"},
         {"Help closed, in game", true,
          [&] { ClickOn(*G->HelpButton); ClickOn(*G->HelpPanel->Buttons[0]); }, TGame::Playing, kNone, true, "Pause"},
         {"Save/load closed, idle", false,
@@ -75,7 +81,7 @@ TEST_F(GameStates, HandlersSetStateAndPanels) {
         {"Esc asks, in game", true, [&] { PressKey(kCodeEsc); }, TGame::Paused, kConfirm, false, "Pause"},
         // The idle screen shows no pause button, so its place must not pause anything.
         {"Hidden pause button, idle", false,
-         [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyButton(3)); ClickOn(*G->PauseButton); },
+         [&] { ClickOn(*G->NewGameButton); ClickOn(DifficultyClose()); ClickOn(*G->PauseButton); },
          TGame::Playing, kNone, true, "Pause"},
     };
     for (const Case& c : cases) {
@@ -202,10 +208,11 @@ TEST_F(GameStates, StartgameResetsTheGame) {
 TEST_F(GameStates, DifficultyButtonsGiveTheirGivens) {
     struct Case {
         int Button;
-        int Givens;
+        int FewestGivens, MostGivens;
         const char* Name;
     };
-    for (const Case& c : {Case{0, 42, "easy"}, Case{1, 32, "medium"}, Case{2, 25, "hard"}}) {
+    for (const Case& c : {Case{0, 42, 42, "easy"}, Case{1, 32, 32, "medium"}, Case{2, 25, 27, "hard"},
+                          Case{3, 20, 28, "expert"}}) {
         SCOPED_TRACE(c.Name);
         G.reset();
         StartToIdle();
@@ -217,13 +224,46 @@ TEST_F(GameStates, DifficultyButtonsGiveTheirGivens) {
                 fixed += G->Puzzle.Fixed(col, row);
                 EXPECT_EQ(G->Puzzle.Digit(col, row) != 0, G->Puzzle.Fixed(col, row));
             }
-        EXPECT_EQ(fixed, c.Givens);
+        EXPECT_GE(fixed, c.FewestGivens);
+        EXPECT_LE(fixed, c.MostGivens);
         EXPECT_EQ(ConflictCount(), 0);
         EXPECT_EQ(G->Puzzle.DifficultyName(), c.Name);
         EXPECT_FALSE(G->DifficultyPanel->Visible);
         // The button's click and the game's start; no error sound for a fresh puzzle.
         EXPECT_EQ(Played(), (std::vector<int>{TGame::SoundClick, TGame::SoundClick}));
     }
+}
+
+// Without a pinned seed the game takes its puzzles from the maker's thread, or a stored
+// one when the maker is behind; either way a whole puzzle of the level. Ending the game
+// while the maker works stops it.
+TEST_F(GameStates, PuzzlesMadeAheadAndTheMakerStopsWithTheGame) {
+    ASSERT_TRUE(Create(Device::Mode::Offscreen, false));
+    PressKey(kCodeEsc);
+    ASSERT_NE(G->Maker, nullptr);
+    for (int i = 0; i < 12000 && !G->Maker->Ready(4); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(G->Maker->Ready(4));
+    // The first from the maker; the next straight after, perhaps before it has one.
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE(game);
+        ClickOn(*G->NewGameButton);
+        ClickOn(DifficultyButton(3));
+        EXPECT_FALSE(G->DifficultyPanel->Visible);
+        EXPECT_EQ(G->Puzzle.DifficultyName(), "expert");
+        const TGrid& givens = G->Puzzle.Givens();
+        const TGrid& solution = G->Puzzle.Solution();
+        EXPECT_TRUE(IsSolved(solution));
+        for (std::size_t i = 0; i < 81; ++i) EXPECT_TRUE(givens[i] == 0 || givens[i] == solution[i]) << i;
+        EXPECT_EQ(CountSolutionsWithin(givens, 1000000, 2), 1);
+        EXPECT_TRUE(FitsLevel(4, GradePuzzle(givens, kHardestTechnique, true)));
+    }
+    G->FormDestroy();
+    EXPECT_EQ(G->Maker, nullptr);
+    G.reset();
+
+    // Gone before it made anything.
+    ASSERT_TRUE(Create(Device::Mode::Offscreen, false));
+    G.reset();
 }
 
 TEST_F(GameStates, ClockRunsOnlyWhilePlaying) {

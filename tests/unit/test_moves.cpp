@@ -85,6 +85,12 @@ TEST_F(Moves, OperationsOnGivenFilledAndEmptyCells) {
         {"mark 0 is no mark", [&] { return puzzle.ToggleMark(3, 3, 0); }, 3, 3, 0, 0},
         {"outside the board", [&] { return puzzle.EnterDigit(9, 0, 1); }, 8, 0, 0, 0},
         {"clear an empty cell", [&] { return puzzle.ClearCell(3, 3); }, 3, 3, 0, 0},
+        {"marks for a given and a player digit", [&] {
+             TMarkGrid m = puzzle.AllMarks();
+             m[TPuzzle::Index(0, 0)] = Marks({1});
+             m[TPuzzle::Index(1, 1)] = Marks({2});
+             return puzzle.SetMarks(m);
+         }, 1, 1, 3, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -102,6 +108,11 @@ TEST_F(Moves, OperationsOnGivenFilledAndEmptyCells) {
         {"mark on", [&] { return puzzle.ToggleMark(2, 2, 5); }, 2, 2, 0, Marks({5})},
         {"mark off", [&] { return puzzle.ToggleMark(2, 2, 5); }, 2, 2, 0, 0},
         {"marks cleared", [&] { puzzle.ToggleMark(2, 2, 8); return puzzle.ClearMarks(2, 2); }, 2, 2, 0, 0},
+        {"marks of the board set", [&] {
+             TMarkGrid m = puzzle.AllMarks();
+             m[TPuzzle::Index(2, 2)] = Marks({4, 6});
+             return puzzle.SetMarks(m);
+         }, 2, 2, 0, Marks({4, 6})},
     };
     for (const Case& k : changes) {
         SCOPED_TRACE(k.Name);
@@ -122,6 +133,13 @@ TEST_F(Moves, UndoAndRedoWalkTheSequence) {
         [&] { return puzzle.ClearCell(2, 0); },
         [&] { return puzzle.ToggleMark(8, 8, 1); },
         [&] { return puzzle.ClearMarks(1, 0); },
+        [&] {  // several cells in one move
+            TMarkGrid m{};
+            m[TPuzzle::Index(1, 0)] = Marks({6});
+            m[TPuzzle::Index(8, 8)] = Marks({1, 2});
+            m[TPuzzle::Index(4, 5)] = Marks({9});
+            return puzzle.SetMarks(m);
+        },
     };
     std::vector<Snapshot> boards{Take()};
     for (const auto& step : steps) {

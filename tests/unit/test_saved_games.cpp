@@ -208,6 +208,22 @@ TEST_F(SavedGamesTest, SavedGameComesBackWithDigitsGivensTimeDifficultyAndConfli
     EXPECT_TRUE(G->PauseButton->Enabled);
 }
 
+// The fourth level's name is one more difficulty line: written and read back as it is.
+TEST_F(SavedGamesTest, ExpertGameSavesAndLoads) {
+    Start();
+    G->Startgame(4);
+    Step();
+    const TSavedGame saved = Capture(*G);
+    SaveAs("expert one");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_NE(Slurp("Saves/expert one.sud").find("\r\nexpert\r\n"), std::string::npos);
+    G->Startgame(1);
+    G->LoadGameFile("expert one");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_EQ(Capture(*G), saved);
+    EXPECT_EQ(G->Puzzle.Level(), 4);
+}
+
 // A load puts the file's whole game on the board and checks it as an entry does: a full
 // wrong board says "Wrong!", and the hint and the win go by the file's own givens and
 // solution, not the game played before. A solved board shows as it is; the next entry
