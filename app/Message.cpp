@@ -1,7 +1,7 @@
 // The game's own message dialog: what went wrong with a save or a load, or what a
-// pasted or typed puzzle is worth, told over the
-// running screen in the panels' look. While it shows it is the only thing that takes
-// input; a click anywhere, Enter or Esc closes it.
+// pasted or typed puzzle is worth, told over the running screen in the panels' look.
+// While it shows it is the only thing that takes input; a click anywhere, Enter or Esc
+// closes it.
 #include <string>
 #include <vector>
 
