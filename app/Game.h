@@ -247,7 +247,7 @@ public:
     // --- the in-game message dialog (Message.cpp) ---
     void CreateMessagePanel();
     // Shows text over the running screen until the player closes it.
-    void ShowMessage(const std::string& text);
+    void ShowMessage(const std::string& text, const std::string& title = "Saved games");
     void CloseMessage(TLumObject* sender);
     // A press or release while the message shows: a click anywhere closes it.
     void MessagePointer(const TPointerEvent& e);
@@ -280,6 +280,34 @@ public:
         bool SecondPart = false;  // Text2 is shown
     } HintShown;
     THintMemory HintMemory;
+
+    // --- puzzles in and out: paste, copy, a puzzle of one's own (PuzzleIO.cpp) ---
+    // Ctrl+V, Ctrl+C and E on the idle screen or the shown board; Enter, Esc and H while
+    // the player types a puzzle of their own. False for every other key.
+    bool PuzzleKey(int key, int shift, bool repeat);
+    // Enter typed while a puzzle of one's own is typed plays it; false for other characters.
+    bool PuzzleChar(char key);
+    // Plays the clipboard's puzzle once checked, or says why not; while a puzzle of one's
+    // own is typed, its digits go onto that board instead.
+    void PastePuzzle();
+    // The givens (the digits typed, for a puzzle of one's own) to the clipboard as one line.
+    void CopyPuzzle();
+    // An empty board whose digits are the givens being typed; the game that was on is
+    // kept for Esc.
+    void BeginOwnPuzzle();
+    void EnterOwnPuzzle(const TPuzzle& board);
+    // Plays the typed givens once checked, or says why not and stays.
+    void StartOwnPuzzle();
+    // Back to the game that was on, or the idle screen.
+    void DropOwnPuzzle();
+    // Checks the givens: one solution starts a game at the level the solver finds. Said
+    // in the message box either way; true when it started.
+    bool PlayCheckedPuzzle(const TGrid& givens, bool own);
+    // A short line in the hint's strip under the board.
+    void ShowNotice(const std::string& text);
+    bool OwnPuzzle = false;  // the board takes the givens of the player's own puzzle
+    TPuzzle OwnPuzzleBefore;
+    bool OwnPuzzleHadGame = false;
 
     // --- publisher link (Publisher.cpp) ---
     void TOVRS(TLumObject* sender);

@@ -133,6 +133,10 @@ void TGame::DrawBottomLine() {
         const int width = static_cast<int>(AFonts[0]->TextExtent(line).W);
         const int x = std::clamp(395 - width / 2, 5, std::max(5, 795 - width));
         AFonts[0]->TextOut(line, x, 528, kHintText);
+    } else if (OwnPuzzle && GameInProgress()) {
+        const char* const howTo = "Type your puzzle's givens. Enter plays it, Esc drops it.";
+        const int width = static_cast<int>(AFonts[0]->TextExtent(howTo).W);
+        AFonts[0]->TextOut(howTo, 395 - width / 2, 528, kHintText);
     } else {
         AFonts[0]->TextOut(kCopyrightLine, 230, 528, RGBA(200, 200, 200, 255));
     }

@@ -69,6 +69,7 @@ void TGame::FormKeyPress(char key) {
             if (key == kCodeEnter) CloseMessage(nullptr);
             return;
         }
+        if (PuzzleChar(key)) return;
         if (TLumForm* panel = OpenPanelForm()) panel->Type(key);
     }
 }
@@ -86,6 +87,7 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
         if (!repeat && (key == kCodeEsc || key == kCodeEnter || key == ' ')) EnterPlaying();
         return;
     }
+    if (PuzzleKey(key, shift, repeat)) return;
     if (key == kCodeEsc) {
         if (repeat) return;
         if (Screen.Up == ScreenId::Solved)

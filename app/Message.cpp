@@ -1,6 +1,7 @@
-// The game's own message dialog: what went wrong with a save or a load, told over the
-// running screen in the panels' look. While it shows it is the only thing that takes
-// input; a click anywhere, Enter or Esc closes it.
+// The game's own message dialog: what went wrong with a save or a load, or what a
+// pasted or typed puzzle is worth, told over the running screen in the panels' look.
+// While it shows it is the only thing that takes input; a click anywhere, Enter or Esc
+// closes it.
 #include <string>
 #include <vector>
 
@@ -73,8 +74,9 @@ void TGame::CreateMessagePanel() {
     MessagePanel->Visible = false;
 }
 
-void TGame::ShowMessage(const std::string& text) {
+void TGame::ShowMessage(const std::string& text, const std::string& title) {
     MessageText = text;
+    MessagePanel->Texts[0]->Text = title;
     const float width = static_cast<float>(MessagePanel->Background.Width - 2 * kTextLeft);
     const std::vector<std::string> lines = WrapMessage(*AFonts[0], text, width, kMessageLines);
     for (int i = 0; i < kMessageLines; ++i)

@@ -8,11 +8,14 @@
 
 #include "sudoku/Generator.h"
 #include "sudoku/Logic.h"
+#include "sudoku/PuzzleCheck.h"
+#include "sudoku/PuzzleText.h"
 #include "sudoku/Search.h"
 
 namespace {
 
 constexpr std::uint64_t kMostPuzzles = 1000000;
+constexpr std::uint64_t kMostPrinted = 1000;
 
 // 1 to 4 for a level's number or name; 0 for anything else.
 int LevelOf(const std::string& text) {
@@ -39,7 +42,11 @@ bool ReadNumber(const std::string& text, std::uint64_t& n) {
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     TCommandLine out;
-    bool newSeen = false, gradeSeen = false, countSeen = false;
+    // The options that choose what the program does, in the order their clashes are told.
+    const char* const kModes[] = {"--new", "--grade", "--solve", "--print"};
+    bool modeSeen[4] = {};
+    bool countSeen = false, levelSeen = false, outputSeen = false;
+    const char* printOnly = nullptr;  // an option of --print's seen
     auto fail = [&](const std::string& why) {
         out.What = TCommandLine::Action::Error;
         out.Message = why;
@@ -68,34 +75,63 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             }
             return true;
         };
+        const std::string levels = "1 to 4 or easy, medium, hard, expert";
         if (name == "--scale") {
             if (!valueOf()) return fail("option '--scale' needs a number");
             if (value == "1" || value == "2") out.Scale = value[0] - '0';
             else return fail("option '--scale' takes 1 or 2, not '" + value + "'");
             continue;
         }
-        if (name == "--new") {
-            if (!valueOf()) return fail("option '--new' needs a level");
+        if (name == "--new" || name == "--level") {
+            if (!valueOf()) return fail("option '" + name + "' needs a level");
             out.Level = LevelOf(value);
-            if (out.Level == 0) return fail("option '--new' takes 1 to 4 or easy, medium, hard, expert, not '" + value + "'");
-            newSeen = true;
+            if (out.Level == 0) return fail("option '" + name + "' takes " + levels + ", not '" + value + "'");
+            if (name == "--new") {
+                modeSeen[0] = true;
+            } else {
+                levelSeen = true;
+                printOnly = "--level";
+            }
             continue;
         }
-        if (name == "--count") {
-            if (!valueOf()) return fail("option '--count' needs a number");
+        if (name == "--count" || name == "--print") {
+            if (!valueOf()) return fail("option '" + name + "' needs a number");
+            const std::uint64_t most = name == "--count" ? kMostPuzzles : kMostPrinted;
             std::uint64_t n = 0;
-            if (!ReadNumber(value, n) || n < 1 || n > kMostPuzzles) {
-                return fail("option '--count' takes a number from 1 to " + std::to_string(kMostPuzzles) + ", not '" +
+            if (!ReadNumber(value, n) || n < 1 || n > most) {
+                return fail("option '" + name + "' takes a number from 1 to " + std::to_string(most) + ", not '" +
                             value + "'");
             }
             out.Count = static_cast<long>(n);
-            countSeen = true;
+            if (name == "--count") countSeen = true;
+            else modeSeen[3] = true;
             continue;
         }
         if (name == "--seed") {
             if (!valueOf()) return fail("option '--seed' needs a number");
             if (!ReadNumber(value, out.Seed)) return fail("option '--seed' takes a whole number, not '" + value + "'");
             out.Seeded = true;
+            continue;
+        }
+        if (name == "--output") {
+            if (!valueOf() || value.empty()) return fail("option '--output' needs a file name");
+            out.Output = value;
+            outputSeen = true;
+            printOnly = "--output";
+            continue;
+        }
+        if (name == "--per-page") {
+            if (!valueOf()) return fail("option '--per-page' needs a number");
+            if (value == "1" || value == "2" || value == "4" || value == "6") out.PerPage = value[0] - '0';
+            else return fail("option '--per-page' takes 1, 2, 4 or 6, not '" + value + "'");
+            printOnly = "--per-page";
+            continue;
+        }
+        if (name == "--paper") {
+            if (!valueOf()) return fail("option '--paper' needs a paper size");
+            if (value == "a4" || value == "letter") out.Letter = value == "letter";
+            else return fail("option '--paper' takes a4 or letter, not '" + value + "'");
+            printOnly = "--paper";
             continue;
         }
         if (hasValue) return fail("option '" + name + "' takes no value");
@@ -109,15 +145,23 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         if (name == "--windowed") out.FullScreen = false;
         else if (name == "--fullscreen") out.FullScreen = true;
-        else if (name == "--grade") gradeSeen = true;
+        else if (name == "--grade") modeSeen[1] = true;
+        else if (name == "--solve") modeSeen[2] = true;
         else return fail("unrecognized option '" + arg + "'");
     }
-    if (newSeen && gradeSeen) return fail("options '--new' and '--grade' do not go together");
-    if ((countSeen || out.Seeded) && !newSeen) {
-        return fail(std::string("option '") + (countSeen ? "--count" : "--seed") + "' goes with '--new'");
-    }
-    if (newSeen) out.What = TCommandLine::Action::New;
-    if (gradeSeen) out.What = TCommandLine::Action::Grade;
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            if (modeSeen[a] && modeSeen[b])
+                return fail(std::string("options '") + kModes[a] + "' and '" + kModes[b] + "' do not go together");
+    if (countSeen && !modeSeen[0]) return fail("option '--count' goes with '--new'");
+    if (out.Seeded && !modeSeen[0] && !modeSeen[3]) return fail("option '--seed' goes with '--new' or '--print'");
+    if (printOnly && !modeSeen[3]) return fail(std::string("option '") + printOnly + "' goes with '--print'");
+    if (modeSeen[3] && !levelSeen) return fail("option '--print' needs '--level LEVEL'");
+    if (modeSeen[3] && !outputSeen) return fail("option '--print' needs '--output FILE'");
+    if (modeSeen[0]) out.What = TCommandLine::Action::New;
+    if (modeSeen[1]) out.What = TCommandLine::Action::Grade;
+    if (modeSeen[2]) out.What = TCommandLine::Action::Solve;
+    if (modeSeen[3]) out.What = TCommandLine::Action::Print;
     return out;
 }
 
@@ -131,48 +175,41 @@ std::string UsageText(const std::string& name) {
            "  --new LEVEL     print a new puzzle of LEVEL (1 to 4, or easy, medium, hard,\n"
            "                  expert) and exit\n"
            "  --count N       with --new: print N puzzles\n"
-           "  --seed S        with --new: the random seed; equal seeds give equal puzzles\n"
+           "  --seed S        with --new or --print: the random seed; equal seeds give\n"
+           "                  equal puzzles\n"
            "  --grade         read puzzles from standard input and print for each its\n"
            "                  number of solutions (0, 1 or 2+), its level and the hardest\n"
            "                  technique it needs, or \"beyond the solver\"\n"
+           "  --solve         read puzzles from standard input and print for each the\n"
+           "                  steps of logic that solve it, one a line, worded as the\n"
+           "                  game's hint words them, then \"Solution:\" and the solution\n"
+           "                  as one line of 81 digits\n"
+           "  --print N       write N new puzzles to a PDF file, their solutions on the\n"
+           "                  last pages; needs --level and --output\n"
+           "  --level LEVEL   with --print: the puzzles' level\n"
+           "  --output FILE   with --print: the PDF file to write\n"
+           "  --per-page K    with --print: puzzles a page, 1, 2, 4 or 6 (default 1)\n"
+           "  --paper SIZE    with --print: a4 (the default) or letter\n"
            "  -h, --help      show this help and exit\n"
            "  -V, --version   show the version and exit\n"
            "\n"
            "A puzzle is one line of 81 characters, row by row: digits, and '.' (or '0'\n"
            "when read) for a blank.\n"
            "\n"
+           "In the game, Ctrl+V plays the puzzle on the clipboard, Ctrl+C copies the\n"
+           "puzzle's givens and E lets you type a puzzle of your own.\n"
+           "\n"
            "Saved games live in $XDG_DATA_HOME/" GAME_ID "/Saves\n"
            "(~/.local/share/" GAME_ID "/Saves), or in the Saves folder of a\n"
            "portable copy started from its own folder.\n";
 }
-
-namespace {
-
-// Row by row: cell (c, r) of the grid is character 9r + c.
-std::string LineOf(const TGrid& g) {
-    std::string line(81, '.');
-    for (int i = 0; i < 81; ++i) {
-        const int v = g[static_cast<std::size_t>(9 * (i % 9) + i / 9)];
-        if (v != 0) line[static_cast<std::size_t>(i)] = static_cast<char>('0' + v);
-    }
-    return line;
-}
-
-// The level a grade puts a solved puzzle in: the easiest whose techniques suffice.
-int LevelOfGrade(const TGrade& grade) {
-    int level = 1;
-    while (level < 4 && grade.Hardest > HardestAllowed(level)) ++level;
-    return level;
-}
-
-}  // namespace
 
 int PrintNewPuzzles(const TCommandLine& options, std::ostream& out) {
     std::mt19937_64 rng(options.Seeded ? options.Seed : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
     for (long n = 0; n < options.Count && out; ++n) {
         TGrid solution{}, given{};
         MakePuzzleGrids(options.Level, rng, solution, given);
-        out << LineOf(given) << '\n';
+        out << PuzzleLine(given) << '\n';
     }
     out.flush();
     return out ? 0 : 1;
@@ -183,25 +220,11 @@ int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const s
     std::string line;
     for (long number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto bad = [&](const std::string& why) {
+        TGrid g{};
+        std::string why;
+        if (!ReadPuzzleLine(line, g, why)) {
             err << program << ": line " << number << ": " << why << '\n';
             status = 1;
-        };
-        if (line.size() != 81) {
-            bad(std::to_string(line.size()) + " characters, not 81");
-            continue;
-        }
-        TGrid g{};
-        std::size_t wrong = 81;
-        for (std::size_t i = 0; i < 81 && wrong == 81; ++i) {
-            const char ch = line[i];
-            if (ch >= '1' && ch <= '9') g[9 * (i % 9) + i / 9] = static_cast<std::uint8_t>(ch - '0');
-            else if (ch != '0' && ch != '.') wrong = i;
-        }
-        if (wrong < 81) {
-            const unsigned char ch = static_cast<unsigned char>(line[wrong]);
-            const std::string shown = ch >= 32 && ch < 127 ? std::string("'") + line[wrong] + "'" : "byte " + std::to_string(ch);
-            bad(shown + " at column " + std::to_string(wrong + 1) + " is not a digit, '0' or '.'");
             continue;
         }
         const int solutions = CountCompletions(g, 2);

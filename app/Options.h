@@ -6,14 +6,17 @@
 // The command line, GNU style: long options, "--scale N" or "--scale=N", "--" ends
 // the options. The last of --windowed / --fullscreen wins.
 struct TCommandLine {
-    enum class Action { Run, Help, Version, Error, New, Grade };
+    enum class Action { Run, Help, Version, Error, New, Grade, Solve, Print };
     Action What = Action::Run;
     bool FullScreen = false;
     int Scale = 0;             // 0: picked from the desktop
-    int Level = 0;             // --new: 1 to 4
-    long Count = 1;            // --new: how many puzzles
-    bool Seeded = false;       // --new: Seed was given
+    int Level = 0;             // --new, --print: 1 to 4
+    long Count = 1;            // --new, --print: how many puzzles
+    bool Seeded = false;       // --new, --print: Seed was given
     std::uint64_t Seed = 0;
+    int PerPage = 1;           // --print: 1, 2, 4 or 6
+    bool Letter = false;       // --print: US letter paper, not A4
+    std::string Output;        // --print: the PDF file
     std::string Message;       // what was wrong, for Error
 };
 
@@ -29,3 +32,11 @@ int PrintNewPuzzles(const TCommandLine& options, std::ostream& out);
 // "beyond the solver" or "no solution". A bad line is named on `err` and makes the
 // status 1; the others are still answered, in order. Returns the exit status.
 int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program);
+// --solve: for each puzzle read as --grade reads them, a line "Line N: <puzzle>", the
+// steps of logic one a line as the hint words them, then "Solution: " and the solution
+// (81 digits); a puzzle the solver cannot finish gets "Stuck: ..." after its steps and
+// the solution found by search. No solution or several are said instead. Bad lines as
+// for --grade. Returns the exit status.
+int SolvePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program);
+// --print: the PDF; what went wrong goes to `err`. Returns the exit status.
+int PrintPuzzles(const TCommandLine& options, std::ostream& err, const std::string& program);

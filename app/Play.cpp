@@ -54,6 +54,7 @@ TPuzzle TGame::NewPuzzle(int level) {
 
 // New and loaded games both come here, so both leave the same state behind.
 void TGame::StartPuzzle(const TPuzzle& puzzle) {
+    OwnPuzzle = false;
     Puzzle = puzzle;
     ResetPlay();
     HintShown.On = false;  // it was for another board
@@ -109,7 +110,8 @@ bool TGame::MarkBoard() {
 }
 
 void TGame::CheckBoard() {
-    if (MarkBoard()) {
+    // Givens being typed are no game to win, however full the board.
+    if (MarkBoard() && !OwnPuzzle) {
         NewGameParam();
         ApplyTheme(0);
         SetScreen({.Up = ScreenId::Solved});  // no panel, no pause on the congratulation screen

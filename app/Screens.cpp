@@ -155,7 +155,7 @@ void TGame::SetScreen(TScreenState next) {
     HelpPanel->Visible = next.Panel == PanelId::Help;
     ConfirmPanel->Visible = next.Panel == PanelId::Confirm;
     MessagePanel->Visible = next.Message;
-    SaveButton->Enabled = next.GameOn();
+    SaveButton->Enabled = next.GameOn() && !OwnPuzzle;
     // The pause button works only while no panel is shown, on the running or pause screen.
     PauseButton->Enabled = next.Panel == PanelId::None && next.Up != ScreenId::Splash && next.Up != ScreenId::Solved;
     const char* caption = next.PauseAsked ? "Return" : "Pause";

@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
             return PrintNewPuzzles(options, std::cout);
         case TCommandLine::Action::Grade:
             return GradePuzzles(std::cin, std::cout, std::cerr, program);
+        case TCommandLine::Action::Solve:
+            return SolvePuzzles(std::cin, std::cout, std::cerr, program);
+        case TCommandLine::Action::Print:
+            // cairo is loaded here, and only here: the game's start never pays for it.
+            return PrintPuzzles(options, std::cerr, program);
         case TCommandLine::Action::Run:
             break;
     }

@@ -13,6 +13,10 @@ public:
     // The message on stderr, and in a message box whenever there is a display to show
     // it on (video need not be up: start-up failures come before the window).
     virtual void Message(const std::string& title, const std::string& text);
+    // The desktop's clipboard as UTF-8 text; empty when it holds no text.
+    virtual std::string ClipboardText();
+    // Puts UTF-8 text on the clipboard; false with the reason in `error`.
+    virtual bool SetClipboardText(const std::string& text, std::string& error);
 
     // Reads the URL= line of an Internet shortcut; empty unless http:// or https://.
     static std::string ShortcutUrl(const std::string& fileContents);

@@ -355,6 +355,11 @@ std::string UnitName(int unit) {
     return std::string("the ") + kBand[b % 3] + " " + kStack[b / 3] + " box";
 }
 
+std::string StepText(const TStep& step, const TCandidates& before) {
+    const Parts parts = Sentence(step, before.Mask);
+    return parts.Two.empty() ? parts.One : parts.One + " " + parts.Two;
+}
+
 std::string CellName(int cell) { return "r" + Digit(cell % 9 + 1) + "c" + Digit(cell / 9 + 1); }
 
 THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory) {

@@ -48,6 +48,10 @@ inline THint MakeHint(const TPuzzle& puzzle, THintMemory& memory) {
     return MakeHint(puzzle.Givens(), puzzle.Digits(), memory);
 }
 
+// A step found on `before` (the candidates it was found on) in the hint's words, its
+// two parts joined into one line.
+std::string StepText(const TStep& step, const TCandidates& before);
+
 // "column 3", "row 5", "the top left box", "the centre box".
 std::string UnitName(int unit);
 

@@ -44,6 +44,13 @@ public:
         return true;
     }
     void Message(const std::string&, const std::string& text) override { Messages.push_back(text); }
+    // The clipboard, kept here instead of the desktop's.
+    std::string Clipboard;
+    std::string ClipboardText() override { return Clipboard; }
+    bool SetClipboardText(const std::string& text, std::string&) override {
+        Clipboard = text;
+        return true;
+    }
 };
 
 // A scratch working folder; the previous one is restored on destruction.

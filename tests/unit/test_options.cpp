@@ -61,10 +61,32 @@ TEST(Options, Table) {
          "option '--count' takes a number from 1 to 1000000, not '-2'"},
         {{"--new", "1", "--seed", "18446744073709551616"}, Action::Error, false, 0,
          "option '--seed' takes a whole number, not '18446744073709551616'"},
-        {{"--seed", "3"}, Action::Error, false, 0, "option '--seed' goes with '--new'"},
+        {{"--seed", "3"}, Action::Error, false, 0, "option '--seed' goes with '--new' or '--print'"},
         {{"--count", "3", "--grade"}, Action::Error, false, 0, "option '--count' goes with '--new'"},
         {{"--grade", "--new", "2"}, Action::Error, false, 0, "options '--new' and '--grade' do not go together"},
         {{"--grade=yes"}, Action::Error, false, 0, "option '--grade' takes no value"},
+        {{"--solve"}, Action::Solve, false, 0, ""},
+        {{"--solve", "--grade"}, Action::Error, false, 0, "options '--grade' and '--solve' do not go together"},
+        {{"--solve", "--count", "2"}, Action::Error, false, 0, "option '--count' goes with '--new'"},
+        {{"--print", "3", "--level", "hard", "--output", "a.pdf"}, Action::Print, false, 0, ""},
+        {{"--output=a.pdf", "--print=1000", "--level=1", "--seed", "4"}, Action::Print, false, 0, ""},
+        {{"--print", "3", "--output", "a.pdf"}, Action::Error, false, 0, "option '--print' needs '--level LEVEL'"},
+        {{"--print", "3", "--level", "easy"}, Action::Error, false, 0, "option '--print' needs '--output FILE'"},
+        {{"--print"}, Action::Error, false, 0, "option '--print' needs a number"},
+        {{"--print", "1001"}, Action::Error, false, 0, "option '--print' takes a number from 1 to 1000, not '1001'"},
+        {{"--print", "0"}, Action::Error, false, 0, "option '--print' takes a number from 1 to 1000, not '0'"},
+        {{"--print", "2", "--level", "6"}, Action::Error, false, 0,
+         "option '--level' takes 1 to 4 or easy, medium, hard, expert, not '6'"},
+        {{"--print", "2", "--level", "1", "--output="}, Action::Error, false, 0, "option '--output' needs a file name"},
+        {{"--print", "2", "--per-page", "3"}, Action::Error, false, 0, "option '--per-page' takes 1, 2, 4 or 6, not '3'"},
+        {{"--print", "2", "--paper", "A4"}, Action::Error, false, 0, "option '--paper' takes a4 or letter, not 'A4'"},
+        {{"--print", "2", "--level", "1", "--output", "p.pdf", "--new", "1"}, Action::Error, false, 0,
+         "options '--new' and '--print' do not go together"},
+        {{"--print", "2", "--level", "1", "--output", "p.pdf", "--count", "3"}, Action::Error, false, 0,
+         "option '--count' goes with '--new'"},
+        {{"--level", "easy"}, Action::Error, false, 0, "option '--level' goes with '--print'"},
+        {{"--new", "1", "--paper", "letter"}, Action::Error, false, 0, "option '--paper' goes with '--print'"},
+        {{"--solve", "--output", "p.pdf"}, Action::Error, false, 0, "option '--output' goes with '--print'"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -84,7 +106,8 @@ TEST(Options, HelpNamesEveryOptionAndTheSavesFolder) {
     const std::string help = UsageText("orvane-sudoku");
     EXPECT_EQ(help.rfind("Usage: orvane-sudoku [OPTION]...\n", 0), 0u);
     for (const char* option : {"--windowed", "--fullscreen", "--scale N", "--help", "--version", "--new LEVEL",
-                               "--count N", "--seed S", "--grade"})
+                               "--count N", "--seed S", "--grade", "--solve", "--print N", "--level LEVEL",
+                               "--output FILE", "--per-page K", "--paper SIZE", "Ctrl+V", "Ctrl+C"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("$XDG_DATA_HOME/" GAME_ID "/Saves"), std::string::npos);
 }
@@ -97,6 +120,20 @@ TEST(Options, NewTakesCountAndSeed) {
     EXPECT_EQ(got.Seed, 42u);
     EXPECT_FALSE(Parse({"--new", "2"}).Seeded);
     EXPECT_EQ(Parse({"--new", "2"}).Count, 1);
+}
+
+TEST(Options, PrintTakesItsSettings) {
+    const TCommandLine got =
+        Parse({"--print", "9", "--level", "medium", "--output", "week.pdf", "--per-page=6", "--paper=letter"});
+    EXPECT_EQ(got.Count, 9);
+    EXPECT_EQ(got.Level, 2);
+    EXPECT_EQ(got.Output, "week.pdf");
+    EXPECT_EQ(got.PerPage, 6);
+    EXPECT_TRUE(got.Letter);
+    EXPECT_FALSE(got.Seeded);
+    const TCommandLine plain = Parse({"--print", "1", "--level", "4", "--output", "a.pdf"});
+    EXPECT_EQ(plain.PerPage, 1);
+    EXPECT_FALSE(plain.Letter);
 }
 
 std::string Repeat(char ch, std::size_t n) { return std::string(n, ch); }

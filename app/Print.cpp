@@ -1,0 +1,178 @@
+// --print: new puzzles as a PDF to print, the solutions on the last pages.
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "platform/Files.h"
+#include "platform/PdfDocument.h"
+#include "sudoku/Generator.h"
+#include "sudoku/PuzzleText.h"
+
+namespace {
+
+struct Printed {
+    TGrid Given{}, Solution{};
+    std::string Code;
+};
+
+// Six letters and digits for a puzzle, from its givens: enough to tell a puzzle's
+// solution from its neighbours' and to name it to someone else. Letters that read
+// like digits are left out.
+std::string PuzzleCode(const TGrid& given) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (char ch : PuzzleLine(given)) {
+        h ^= static_cast<unsigned char>(ch);
+        h *= 1099511628211ull;
+    }
+    static const char kLetters[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    std::string code;
+    for (int k = 0; k < 6; ++k, h >>= 5) code += kLetters[h & 31];
+    return code;
+}
+
+std::string Capital(std::string s) {
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+// What a page holds: its frame of header and footer, and a grid of slots.
+struct Page {
+    double W, H;
+    static constexpr double kMargin = 42;     // about 15 mm
+    static constexpr double kHeaderSize = 11;
+    double Top() const { return kMargin + 30; }
+    double Bottom() const { return H - kMargin - 18; }
+};
+
+void DrawFrame(PdfDocument& pdf, const Page& page, const std::string& title, int number, int pages,
+               const std::string& footer) {
+    const double m = Page::kMargin;
+    pdf.Text(title, m, m + 8, Page::kHeaderSize, true, 0);
+    pdf.Text("Page " + std::to_string(number) + " of " + std::to_string(pages), page.W - m, m + 8,
+             Page::kHeaderSize, false, 0.3, PdfDocument::Align::Right);
+    pdf.Line(m, m + 15, page.W - m, m + 15, 0.5, 0.6);
+    pdf.Text(footer, page.W / 2, page.H - m + 4, 8, false, 0.45, PdfDocument::Align::Centre);
+}
+
+// A grid `size` points wide from (x, y): thin cell lines, thick box lines and border.
+// With `solution`, the givens' digits are dark and bold and the rest grey.
+void DrawGrid(PdfDocument& pdf, double x, double y, double size, const TGrid& given, const TGrid* solution) {
+    const double cell = size / 9;
+    const double thin = std::max(0.4, size / 700), thick = std::max(1.2, size / 170);
+    for (int k = 1; k < 9; ++k) {
+        if (k % 3 == 0) continue;
+        pdf.Line(x + k * cell, y, x + k * cell, y + size, thin, 0.45);
+        pdf.Line(x, y + k * cell, x + size, y + k * cell, thin, 0.45);
+    }
+    for (int k = 0; k <= 9; k += 3) {
+        pdf.Line(x + k * cell, y, x + k * cell, y + size, thick, 0);
+        pdf.Line(x, y + k * cell, x + size, y + k * cell, thick, 0);
+    }
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            const std::size_t i = static_cast<std::size_t>(9 * c + r);
+            const bool isGiven = given[i] != 0;
+            const int digit = solution ? (*solution)[i] : given[i];
+            if (digit == 0) continue;
+            pdf.CentredText(std::string(1, static_cast<char>('0' + digit)), x + (c + 0.5) * cell,
+                            y + (r + 0.5) * cell, cell * 0.6, solution && isGiven, solution && !isGiven ? 0.45 : 0);
+        }
+}
+
+// Slots of `cols` x `rows` on the page, each a square grid and a caption line under it,
+// the grids as large as the slots allow up to `most` points.
+struct Slots {
+    int Cols, Rows;
+    double Grid, CaptionSize, X0, Y0, StepX, StepY;
+
+    Slots(const Page& page, int cols, int rows, double gapX, double gapY, double most) : Cols(cols), Rows(rows) {
+        const double areaW = page.W - 2 * Page::kMargin, areaH = page.Bottom() - page.Top();
+        const double slotW = (areaW - (cols - 1) * gapX) / cols, slotH = (areaH - (rows - 1) * gapY) / rows;
+        Grid = std::min({most, slotW, slotH});
+        CaptionSize = std::clamp(Grid * 0.04, 7.0, 11.0);
+        Grid = std::min(Grid, slotH - CaptionSize * 2);
+        // The grids and their gaps centred on the page's area.
+        StepX = slotW + gapX;
+        StepY = slotH + gapY;
+        X0 = Page::kMargin + (slotW - Grid) / 2;
+        Y0 = page.Top() + (slotH - Grid - CaptionSize * 2) / 2;
+    }
+    double X(int k) const { return X0 + (k % Cols) * StepX; }
+    double Y(int k) const { return Y0 + (k / Cols) * StepY; }
+    int PerPage() const { return Cols * Rows; }
+};
+
+}  // namespace
+
+int PrintPuzzles(const TCommandLine& options, std::ostream& err, const std::string& program) {
+    const Page page = options.Letter ? Page{612, 792} : Page{595.276, 841.89};
+    PdfDocument pdf(page.W, page.H);
+    if (!pdf.Ok()) {
+        err << program << ": " << pdf.Error() << '\n';
+        return 1;
+    }
+
+    // Without --seed one is drawn, and printed in the footer: the same command with it
+    // prints the same puzzles again.
+    const std::uint64_t seed = options.Seeded ? options.Seed : std::random_device{}();
+    std::mt19937_64 rng(seed);
+    std::vector<Printed> puzzles(static_cast<std::size_t>(options.Count));
+    for (Printed& p : puzzles) {
+        MakePuzzleGrids(options.Level, rng, p.Solution, p.Given);
+        p.Code = PuzzleCode(p.Given);
+    }
+
+    const std::string level = DifficultyName(options.Level);
+    const int count = static_cast<int>(puzzles.size());
+    pdf.SetInfo("Sudoku - Orvane: " + std::to_string(count) + " " + level + (count == 1 ? " puzzle" : " puzzles"),
+                std::string(GAME_EXE " ") + GAME_VERSION);
+    const std::string footer = "Sudoku - Orvane  \xc2\xb7  seed " + std::to_string(seed);
+    const std::string dot = "  \xc2\xb7  ";
+
+    const int per = options.PerPage;
+    const Slots big(page, per >= 4 ? 2 : 1, per == 6 ? 3 : per == 1 ? 1 : 2, 24, 18, 450);
+    const Slots small(page, 4, 5, 18, 12, 200);
+    const int puzzlePages = (count + per - 1) / per;
+    const int solutionPages = (count + small.PerPage() - 1) / small.PerPage();
+    const int pages = puzzlePages + solutionPages;
+
+    for (int n = 0; n < count; ++n) {
+        const int k = n % per;
+        if (k == 0) {
+            if (n > 0) pdf.EndPage();
+            DrawFrame(pdf, page, Capital(level) + (count == 1 ? " puzzle" : " puzzles"), n / per + 1, pages, footer);
+        }
+        const Printed& p = puzzles[static_cast<std::size_t>(n)];
+        DrawGrid(pdf, big.X(k), big.Y(k), big.Grid, p.Given, nullptr);
+        pdf.Text("No. " + std::to_string(n + 1) + dot + level + dot + p.Code, big.X(k) + big.Grid / 2,
+                 big.Y(k) + big.Grid + big.CaptionSize * 1.6, big.CaptionSize, false, 0.2, PdfDocument::Align::Centre);
+    }
+    for (int n = 0; n < count; ++n) {
+        const int k = n % small.PerPage();
+        if (k == 0) {
+            pdf.EndPage();
+            DrawFrame(pdf, page, "Solutions", puzzlePages + n / small.PerPage() + 1, pages, footer);
+        }
+        const Printed& p = puzzles[static_cast<std::size_t>(n)];
+        DrawGrid(pdf, small.X(k), small.Y(k), small.Grid, p.Given, &p.Solution);
+        pdf.Text("No. " + std::to_string(n + 1) + dot + p.Code, small.X(k) + small.Grid / 2,
+                 small.Y(k) + small.Grid + small.CaptionSize * 1.6, small.CaptionSize, false, 0.2,
+                 PdfDocument::Align::Centre);
+    }
+
+    std::string bytes, error;
+    if (!pdf.Finish(bytes)) {
+        err << program << ": cannot draw the PDF: " << pdf.Error() << '\n';
+        return 1;
+    }
+    // Written beside and renamed over: a failed write leaves an older file whole.
+    if (!Files::WriteFileAtomic(options.Output, bytes, &error)) {
+        err << program << ": cannot write " << options.Output << ": " << error << '\n';
+        return 1;
+    }
+    return 0;
+}

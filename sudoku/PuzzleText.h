@@ -1,0 +1,21 @@
+#pragma once
+// Puzzles as text: the one-line form the command line reads and writes, and the looser
+// forms people paste (nine lines, grids drawn with rules).
+#include <string>
+#include <string_view>
+
+#include "sudoku/Grid.h"
+
+// One line of exactly 81 characters, row by row: '1'..'9' a digit, '0' or '.' a blank.
+// False with the reason in `why` ("80 characters, not 81", "'x' at column 1 is not a
+// digit, '0' or '.'"); `grid` is then undefined.
+bool ReadPuzzleLine(std::string_view line, TGrid& grid, std::string& why);
+
+// A puzzle as pasted, UTF-8: 81 cells row by row, '1'..'9' a digit, '0' or '.' a blank.
+// Blanks and line breaks between cells are ignored, and so are the rules a drawn grid
+// has: '|', '+', '-', '=' and the box-drawing characters. False with the reason in
+// `why` ("80 cells, not 81", "'x' on line 2 is not a digit, '0' or '.'").
+bool ReadPuzzleText(std::string_view text, TGrid& grid, std::string& why);
+
+// Row by row, 81 characters, '.' for a blank.
+std::string PuzzleLine(const TGrid& grid);
