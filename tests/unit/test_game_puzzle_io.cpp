@@ -146,6 +146,7 @@ TEST_F(GamePuzzleIO, PastedGamePlaysLikeAnyOther) {
     PressKey('h');
     EXPECT_EQ(G->HintShown.Hint.What, THint::Step);
 
+    SelectCell(c, r);  // a hint that places a digit takes the selection to its cell
     Key('0' + Solution(c, r));
     G->SaveGameFile("pasted");
     G->Startgame(1);
