@@ -37,7 +37,7 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 s=$scale
 xdotool mousemove $((X + 400 * s)) $((Y + 300 * s)) key Escape; sleep 0.5
 xdotool mousemove $((X + 217 * s)) $((Y + 43 * s)) sleep 0.1 click 1 sleep 0.4
-xdotool mousemove $((X + 232 * s)) $((Y + 143 * s)) sleep 0.1 click 1 sleep 0.4  # Medium
+xdotool mousemove $((X + 347 * s)) $((Y + 125 * s)) sleep 0.1 click 1 sleep 0.4  # Medium
 args=()
 for ((i = 0; i < seconds * 60; i++)); do
     args+=(mousemove $((X + (170 + (i * 7) % 450) * s)) $((Y + (75 + (i * 3) % 450) * s)) sleep 0.0167)

@@ -8,7 +8,7 @@ RUN_DIR=$(realpath "${1:-build/run}")
 
 NEW_GAME=(217 43)
 SAVE=(417 43)
-EASY=(287 118)
+EASY=(242 125)
 EDIT_BOX=(330 365)
 
 e2e_start "$RUN_DIR"
