@@ -2,6 +2,7 @@
 #include "app/Options.h"
 
 #include <cstring>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <random>
@@ -215,7 +216,8 @@ int PrintNewPuzzles(const TCommandLine& options, std::ostream& out) {
     return out ? 0 : 1;
 }
 
-int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program) {
+int ForEachPuzzleLine(std::istream& in, std::ostream& err, const std::string& program,
+                      const std::function<void(long, const TGrid&)>& answer) {
     int status = 0;
     std::string line;
     for (long number = 1; std::getline(in, line); ++number) {
@@ -227,16 +229,23 @@ int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const s
             status = 1;
             continue;
         }
+        answer(number, g);
+    }
+    return status;
+}
+
+int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program) {
+    const int status = ForEachPuzzleLine(in, err, program, [&](long, const TGrid& g) {
         const int solutions = CountCompletions(g, 2);
         out << (solutions >= 2 ? "2+" : std::to_string(solutions)) << ' ';
         if (solutions == 0) {
             out << "no solution\n";
-            continue;
+            return;
         }
         const TGrade grade = GradePuzzle(g, kHardestTechnique, solutions == 1);
         if (grade.Solved) out << DifficultyName(LevelOfGrade(grade)) << ' ' << TechniqueName(grade.Hardest) << '\n';
         else out << "beyond the solver\n";
-    }
+    });
     out.flush();
     return status;
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
+
+#include "sudoku/Grid.h"
 
 // The command line, GNU style: long options, "--scale N" or "--scale=N", "--" ends
 // the options. The last of --windowed / --fullscreen wins.
@@ -32,6 +35,10 @@ int PrintNewPuzzles(const TCommandLine& options, std::ostream& out);
 // "beyond the solver" or "no solution". A bad line is named on `err` and makes the
 // status 1; the others are still answered, in order. Returns the exit status.
 int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program);
+// Reads puzzle lines as --grade does and hands each good one to `answer` with its line
+// number; a bad one is named on `err`. Returns 1 when any line was bad, else 0.
+int ForEachPuzzleLine(std::istream& in, std::ostream& err, const std::string& program,
+                      const std::function<void(long, const TGrid&)>& answer);
 // --solve: for each puzzle read as --grade reads them, a line "Line N: <puzzle>", the
 // steps of logic one a line as the hint words them, then "Solution: " and the solution
 // (81 digits); a puzzle the solver cannot finish gets "Stuck: ..." after its steps and

@@ -70,25 +70,15 @@ void Solve(const TGrid& givens, std::ostream& out) {
 }  // namespace
 
 int SolvePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program) {
-    int status = 0;
     bool first = true;
-    std::string line;
-    for (long number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        TGrid g{};
-        std::string why;
-        if (!ReadPuzzleLine(line, g, why)) {
-            err << program << ": line " << number << ": " << why << '\n';
-            status = 1;
-            continue;
-        }
+    const int status = ForEachPuzzleLine(in, err, program, [&](long number, const TGrid& g) {
         // A blank line between puzzles.
         if (!first) out << '\n';
         first = false;
         out << "Line " << number << ": " << PuzzleLine(g) << '\n';
         Solve(g, out);
         out.flush();  // a long run shows its answers as they come
-    }
+    });
     out.flush();
     return status;
 }

@@ -8,7 +8,6 @@ RUN_DIR=$(realpath "${1:-build/run}")
 
 NEW_GAME=(217 43)
 LOAD=(317 43)
-SAVE=(417 43)
 EASY=(242 125)
 MEDIUM=(347 125)
 EDIT_BOX=(330 365)
@@ -16,25 +15,15 @@ EDIT_BOX=(330 365)
 e2e_start "$RUN_DIR"
 SAVES="$E2E_WORK/game/Saves"
 
-# Saves under a name typed into the name box, Enter to finish.
-save_as() {
-    e2e_click "${SAVE[@]}"
-    e2e_click "${EDIT_BOX[@]}"
-    e2e_type "$1"
-    e2e_key Return
-    e2e_wait_for "Saves/$1.sud" test -f "$SAVES/$1.sud"
-}
-line() { sed -n "$2p" "$1" | tr -d '\r'; }
-
 sleep 0.5
 e2e_key Escape
 sleep 0.5
 e2e_click "${NEW_GAME[@]}"
 e2e_click "${EASY[@]}"
-save_as before
+e2e_save_as before
 
 # The first empty cell in board order (column, row); the cursor starts at (4, 4).
-target=$(for r in $(seq 0 8); do line "$SAVES/before.sud" $((10 + r)); done |
+target=$(for r in $(seq 0 8); do e2e_line "$SAVES/before.sud" $((10 + r)); done |
     awk '{ for (c = 1; c <= 9; c++) if ($c == 0) print c - 1, NR - 1 }' | sort -n -k1,1 -k2,2 | head -n1)
 read -r col row <<<"$target"
 e2e_log "empty cell at column $col, row $row"
@@ -50,15 +39,15 @@ e2e_shot digit
 e2e_key ctrl+z
 e2e_key n 2 5
 e2e_shot marks
-save_as after
+e2e_save_as after
 
 file="$SAVES/after.sud"
 [ "$(wc -l <"$file")" -eq 21 ] || e2e_fail "the file has $(wc -l <"$file") lines, not 21"
 [ "$(grep -c $'\r$' "$file")" -eq 21 ] || e2e_fail "not every line ends in CR LF"
 diff <(sed -n 1,18p "$SAVES/before.sud") <(sed -n 1,18p "$file") >/dev/null ||
     e2e_fail "the board changed: the digit was not undone (lines 1 to 18 differ)"
-[ "$(line "$file" 20)" = easy ] || e2e_fail "line 20 is not the difficulty"
-marks=$(line "$file" 21)
+[ "$(e2e_line "$file" 20)" = easy ] || e2e_fail "line 20 is not the difficulty"
+marks=$(e2e_line "$file" 21)
 echo "$marks" | grep -Eq '^[0-9]+( [0-9]+){80}$' || e2e_fail "line 21 is not 81 numbers: $marks"
 index=$((9 * row + col + 1))
 want=$(for i in $(seq 1 81); do if [ "$i" = "$index" ]; then echo 18; else echo 0; fi; done | paste -sd' ')
@@ -72,7 +61,7 @@ e2e_click "${EDIT_BOX[@]}"
 e2e_type "after"
 e2e_key Return
 e2e_shot loaded
-save_as again
+e2e_save_as again
 diff <(sed 19d "$file") <(sed 19d "$SAVES/again.sud") >/dev/null ||
     e2e_fail "the loaded game differs from the saved one"
 e2e_alive || e2e_fail "the game ended"

@@ -8,6 +8,8 @@
 #   e2e_shot NAME       screenshot to $E2E_WORK/NAME.png
 #   e2e_wait_for DESC CMD...   poll CMD until it succeeds (20 s), else fail
 #   e2e_fail MSG        print, screenshot failure.png, keep the scratch folder, exit 1
+#   e2e_save_as NAME    save the game under NAME through the save panel, wait for the file
+#   e2e_line FILE N     line N of FILE without its CR
 # xdg-open is replaced by a stub that appends its argument to $E2E_WORK/opened.log.
 
 E2E_WORK=""
@@ -166,6 +168,18 @@ e2e_count_color() {
     convert "$1" -crop "$2x$3+$4+$5" +repage -alpha off -fuzz 12% -fill black +opaque "rgb($6)" \
         -fill white -opaque "rgb($6)" -format "%[fx:int(mean*w*h+0.5)]" info:
 }
+
+# Saves the game on the board as NAME, typed into the save panel's name box, and waits
+# for its file in the scratch copy's Saves folder.
+e2e_save_as() {
+    e2e_click 417 43   # Save
+    e2e_click 330 365  # the name box
+    e2e_type "$1"
+    e2e_key Return
+    e2e_wait_for "Saves/$1.sud" test -f "$E2E_WORK/game/Saves/$1.sud"
+}
+
+e2e_line() { sed -n "$2p" "$1" | tr -d '\r'; }
 
 e2e_pass() {
     E2E_OK=1
