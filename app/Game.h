@@ -214,6 +214,9 @@ public:
     // the running screen.
     void OpenPanel(PanelId panel);
     void ClosePanel(bool resume);
+    // Closes the help, save/load or level panel as its close button does; false when
+    // none of them is open.
+    bool CloseOpenPanel();
     // Windowed or full-screen, centred, the device reset for the new mode.
     void SetDisplayMode(bool windowed);
     void SelestLevel(TLumObject* sender);

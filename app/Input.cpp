@@ -87,6 +87,9 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
         if (!repeat && (key == kCodeEsc || key == kCodeEnter || key == ' ')) EnterPlaying();
         return;
     }
+    // Esc closes an open panel as its close button does; a reflex second Esc then asks,
+    // rather than ending the game.
+    if (key == kCodeEsc && !repeat && CloseOpenPanel()) return;
     if (PuzzleKey(key, shift, repeat)) return;
     if (key == kCodeEsc) {
         if (repeat) return;

@@ -151,6 +151,15 @@ void TGame::OpenHelp(TLumObject*) { OpenPanel(PanelId::Help); }
 
 void TGame::CloseHelpmenu(TLumObject*) { ClosePanel(true); }
 
+bool TGame::CloseOpenPanel() {
+    switch (Screen.Panel) {
+    case PanelId::Help: CloseHelpmenu(nullptr); return true;
+    case PanelId::SaveLoad: CloseSLmenu(nullptr); return true;
+    case PanelId::Difficulty: CloseSelectLevel(nullptr); return true;
+    default: return false;  // a question is answered, not closed
+    }
+}
+
 void TGame::CloseGame(TLumObject*) {
     ConfirmKind = ConfirmExit;
     ConfirmPanel->Texts[0]->Text = "Exit the game?";

@@ -119,6 +119,37 @@ TEST_F(GameStates, ExitQuestionEndsTheProgram) {
     }
 }
 
+// Esc with a panel open closes that panel as its close button would, over a game or
+// over the idle screen; only the next Esc asks to leave.
+TEST_F(GameStates, EscClosesAnOpenPanelBeforeItAsksToLeave) {
+    struct Case {
+        const char* Name;
+        std::function<TLumButton&()> Opener;
+    };
+    const Case cases[] = {
+        {"help", [&]() -> TLumButton& { return *G->HelpButton; }},
+        {"load", [&]() -> TLumButton& { return *G->LoadButton; }},
+        {"level choice", [&]() -> TLumButton& { return *G->NewGameButton; }},
+    };
+    for (const Case& c : cases) {
+        for (const bool inGame : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (inGame ? " over a game" : " over the idle screen"));
+            G.reset();
+            if (inGame) StartEasy();
+            else StartToIdle();
+            const TScreenState before = G->ScreenState();
+            ClickOn(c.Opener());
+            ASSERT_NE(G->ScreenState().Panel, ::PanelId::None);
+            PressKey(kCodeEsc);
+            EXPECT_EQ(G->ScreenState(), before) << "the panel is closed and the game goes on";
+            EXPECT_FALSE(G->MainForm.IsClosed());
+            PressKey(kCodeEsc);
+            EXPECT_EQ(G->ScreenState().Panel, ::PanelId::Confirm);
+            EXPECT_EQ(G->ConfirmKind, TGame::ConfirmExit);
+        }
+    }
+}
+
 TEST_F(GameStates, ExitQuestionTextAndSound) {
     StartToIdle();
     G->ConfirmPanel->Texts[0]->Text = "something else";
