@@ -123,21 +123,21 @@ const std::string& TGame::HintLine() const {
 }
 
 void TGame::DrawBottomLine() {
+    std::string line;
     if (HintShowing()) {
-        std::string line = HintLine();
+        line = HintLine();
         // A pointer to the second part, where the strip has room for it.
         if (!HintShown.SecondPart && !HintShown.Hint.Text2.empty() &&
             AFonts[0]->TextExtent(line + kMoreNote).W <= 790)
             line += kMoreNote;
-        // Centred under the board, kept inside the window.
-        const int width = static_cast<int>(AFonts[0]->TextExtent(line).W);
-        const int x = std::clamp(395 - width / 2, 5, std::max(5, 795 - width));
-        AFonts[0]->TextOut(line, x, 528, kHintText);
     } else if (OwnPuzzle && GameInProgress()) {
-        const char* const howTo = "Type your puzzle's givens. Enter plays it, Esc drops it.";
-        const int width = static_cast<int>(AFonts[0]->TextExtent(howTo).W);
-        AFonts[0]->TextOut(howTo, 395 - width / 2, 528, kHintText);
+        line = "Type your puzzle's givens. Enter plays it, Esc drops it.";
     } else {
         AFonts[0]->TextOut(kCopyrightLine, 230, 528, RGBA(200, 200, 200, 255));
+        return;
     }
+    // Centred under the board, kept inside the window.
+    const int width = static_cast<int>(AFonts[0]->TextExtent(line).W);
+    const int x = std::clamp(395 - width / 2, 5, std::max(5, 795 - width));
+    AFonts[0]->TextOut(line, x, 528, kHintText);
 }

@@ -236,13 +236,14 @@ int ForEachPuzzleLine(std::istream& in, std::ostream& err, const std::string& pr
 
 int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program) {
     const int status = ForEachPuzzleLine(in, err, program, [&](long, const TGrid& g) {
-        const int solutions = CountCompletions(g, 2);
-        out << (solutions >= 2 ? "2+" : std::to_string(solutions)) << ' ';
-        if (solutions == 0) {
-            out << "no solution\n";
+        const TPuzzleCheck check = CheckPuzzle(g);
+        if (check.What == TPuzzleCheck::NoSolution) {
+            out << "0 no solution\n";
             return;
         }
-        const TGrade grade = GradePuzzle(g, kHardestTechnique, solutions == 1);
+        const bool unique = check.What == TPuzzleCheck::Unique;
+        out << (unique ? "1 " : "2+ ");
+        const TGrade grade = unique ? check.Grade : GradePuzzle(g, kHardestTechnique, false);
         if (grade.Solved) out << DifficultyName(LevelOfGrade(grade)) << ' ' << TechniqueName(grade.Hardest) << '\n';
         else out << "beyond the solver\n";
     });

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr const char* kTitle = "Puzzle";
-// As many steps of search as a saved game's givens get: a pasted grid is as hostile.
-constexpr long long kSearches = 200000;
 constexpr double kNoticeSeconds = 6.0;
 constexpr const char* kHowToType = "A puzzle is 81 digits, row by row, with 0 or . for a blank.";
 
@@ -143,7 +141,7 @@ bool TGame::PlayCheckedPuzzle(const TGrid& givens, bool own) {
         ShowMessage(what + " has no blank cell: nothing is left to play.", kTitle);
         return false;
     }
-    const TPuzzleCheck check = CheckPuzzle(givens, kSearches);
+    const TPuzzleCheck check = CheckPuzzle(givens, kOutsideSearches);  // a pasted grid is as hostile as a file
     switch (check.What) {
     case TPuzzleCheck::NoSolution: {
         std::string text = what + " has no solution";

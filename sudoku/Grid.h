@@ -27,6 +27,9 @@ int CountSolutions(const TGrid& grid, int limit = 2, TGrid* first = nullptr);
 // The same for grids from outside (a file): -1 when the search has not ended after
 // `searches` steps, so a hostile grid cannot hold the game up.
 int CountSolutionsWithin(const TGrid& grid, long long searches, int limit = 2, TGrid* first = nullptr);
+// The steps a grid from outside (a saved game, the clipboard) gets: a few hundred settle
+// any real puzzle.
+inline constexpr long long kOutsideSearches = 200000;
 
 // Whether the grid with `cell` emptied has a completion that puts a digit other than
 // `digit` there. For a grid with one solution and `digit` its value, this is whether

@@ -368,9 +368,8 @@ THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory) {
 
     // Bounded: givens from a file can be made to keep a full search busy for minutes.
     // Past the bound (-1) nothing is known of the solutions.
-    constexpr long long kSearches = 200000;
     TGrid solution{};
-    const int solutions = CountSolutionsWithin(givens, kSearches, 2, &solution);
+    const int solutions = CountSolutionsWithin(givens, kOutsideSearches, 2, &solution);
     if (solutions == 0) {
         hint.What = THint::NoSolution;
         hint.Text = "These givens allow no solution.";
@@ -387,7 +386,7 @@ THint MakeHint(const TGrid& givens, const TGrid& digits, THintMemory& memory) {
                 return hint;
             }
         }
-    } else if (CountSolutionsWithin(digits, kSearches, 1) == 0) {
+    } else if (CountSolutionsWithin(digits, kOutsideSearches, 1) == 0) {
         hint.What = THint::NoSolution;
         hint.Text = "Some digit on the board fits no solution.";
         return hint;

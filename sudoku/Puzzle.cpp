@@ -17,8 +17,8 @@ TPuzzle::TPuzzle(const TGrid& givens, const TGrid& solution, int level)
 
 TPuzzle::TPuzzle(const TGrid& givens, int level) : TPuzzle(givens, TGrid{}, level) {
     TGrid first{};
-    // A few hundred steps settle any real puzzle; a hostile file gets no solution.
-    if (CountSolutionsWithin(GivenGrid, 200000, 2, &first) == 1) SolutionGrid = first;
+    // A hostile file gets no solution.
+    if (CountSolutionsWithin(GivenGrid, kOutsideSearches, 2, &first) == 1) SolutionGrid = first;
 }
 
 int TPuzzle::Level() const {
