@@ -189,6 +189,7 @@ bool TGame::FormCreate() {
 
     WinLogoImage = AImages.Find("win_logo.image");
     WrongImage = AImages.Find("wrong.image");
+    ClashImage = AImages.Find("clash.image");
     LoadSplashPictures();
 
     if (!Proof.Finish(&error)) {

@@ -138,7 +138,7 @@ public:
     void DrawBoard();
     void DrawHighlights();
     // `struck`: marks a shown hint removes, drawn struck out whether noted or not.
-    void DrawMarks(int col, int row, TMarks struck = 0);
+    void DrawMarks(int col, int row, TMarks struck = 0, bool haloed = false);
     void DrawCursorFrame();
 
     // --- themes (Themes.cpp) ---
@@ -394,6 +394,7 @@ public:
     // Looked up once; drawn by the scene straight from the image list.
     PatternImage* WinLogoImage = nullptr;
     PatternImage* WrongImage = nullptr;
+    PatternImage* ClashImage = nullptr;
 
 private:
     TScreenState Screen;

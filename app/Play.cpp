@@ -10,13 +10,17 @@
 #include "sudoku/Rules.h"
 
 namespace {
-// Pad ring around a cell's corner, by button index (0 is the blank button on the left).
 constexpr Color kMarksOn = RGBA(0, 70, 200, 255);
 constexpr Color kPadMarked = RGBA(120, 210, 255, 255);
+// Pad ring around a cell's corner, by button index (0 is the blank button on the left).
 constexpr int kPadOffset[10][2] = {
     {-45, 9}, {-45, -30}, {-8, -30}, {28, -30}, {65, -30},
     {65, 9},  {65, 48},   {28, 48},  {-8, 48},  {-45, 48},
 };
+// In the top and bottom rows a ring would cover the top bar or the clock: there the pad
+// opens as two rows (1-5, then 6-9 and the blank) below or above the cell.
+constexpr int kStripX[10] = {81, -67, -30, 7, 44, 81, -67, -30, 7, 44};
+constexpr int kStripBelow = 53, kStripAbove = -76, kStripRowGap = 38;
 }  // namespace
 
 // ---------------------------------------------------------------- new game
@@ -142,6 +146,11 @@ void TGame::ToggleMarkMode(TLumObject*) {
     // Blue while marks are on, so the mode shows at a glance.
     MarkModeButton->SetColors(MarkMode ? kMarksOn : RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255),
                               MarkMode ? kMarksOn : RGBA(0, 0, 0, 255));
+    // The pad says it too: small digits, as the marks are drawn.
+    for (auto& b : NumberButtons) {
+        b->Font = MarkMode ? AFonts[0] : AFonts[2];
+        b->SetCaption(b->Caption);
+    }
     Sound.Play(SoundClick);
 }
 
@@ -151,10 +160,12 @@ void TGame::BoardMouseDown(int button, int x, int y, bool padWasOpen) {
     // Only a board the player can see takes presses: not under the pause screen or a panel.
     if (Screen.Up != ScreenId::Playing) return;
     if (button == kButtonLeft) {
-        // A press off the pad has closed it already; it opens no other.
-        if (padWasOpen || !OnBoard(x, y)) return;
+        if (!OnBoard(x, y)) return;
         int c = 0, r = 0;
         ScreenToCell(x, y, c, r);
+        // A press off the pad has closed it already: on its own cell that is all, on
+        // another cell the pad moves there in the same click.
+        if (padWasOpen && c == SelectedCol && r == SelectedRow) return;
         SelectedCol = c;
         SelectedRow = r;
         if (!Puzzle.Fixed(c, r)) OpenNumberPad(c, r);
@@ -238,8 +249,14 @@ void TGame::CreatePlayButtons() {
 
 void TGame::OpenNumberPad(int col, int row) {
     const TCell& cell = *Cells[col][row];
-    for (int i = 0; i < 10; ++i)
-        NumberButtons[i]->SetPosition(cell.X + kPadOffset[i][0], cell.Y + kPadOffset[i][1]);
+    for (int i = 0; i < 10; ++i) {
+        if (row == 0 || row == 8) {
+            const int top = cell.Y + (row == 0 ? kStripBelow : kStripAbove);
+            NumberButtons[i]->SetPosition(cell.X + kStripX[i], top + (i == 0 || i > 5 ? kStripRowGap : 0));
+        } else {
+            NumberButtons[i]->SetPosition(cell.X + kPadOffset[i][0], cell.Y + kPadOffset[i][1]);
+        }
+    }
     TScreenState next = Screen;
     next.Pad = true;
     SetScreen(next);
@@ -279,7 +296,7 @@ void TGame::DrawNumberPad() {
     if (!Screen.Pad) return;
     const TCell& sel = *Cells[SelectedCol][SelectedRow];
     ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 49, 49, HighlightColor, kClear);
-    // The marks being set stay readable under the highlight.
-    DrawMarks(SelectedCol, SelectedRow, HintStruckMarks()[TPuzzle::Index(SelectedCol, SelectedRow)]);
+    // The marks being set stay readable over the highlight, whatever its colour: haloed.
+    DrawMarks(SelectedCol, SelectedRow, HintStruckMarks()[TPuzzle::Index(SelectedCol, SelectedRow)], true);
     for (auto& b : NumberButtons) b->Draw(ACanvas);
 }

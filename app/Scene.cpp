@@ -4,6 +4,7 @@
 #include "sudoku/Rules.h"
 #include "widgets/TextHalo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,7 +14,10 @@ constexpr Color kTimeBottom = RGBA(200, 200, 255, 255);
 constexpr Color kMarkColor = RGBA(40, 45, 80, 255);
 // A mark a hint removes: red, with a line through it.
 constexpr Color kStruckMark = RGBA(205, 20, 20, 255);
+constexpr Color kMarkHalo = RGBA(255, 255, 255, 255);
 constexpr Color kCursorDark = RGBA(20, 20, 30, 255);
+// Dark enough to stand out from every theme's boxes in grey as well.
+constexpr Color kClashRing = RGBA(200, 0, 0, 255);
 constexpr unsigned kUnitTintAlpha = 45;
 constexpr unsigned kSameDigitTintAlpha = 100;
 constexpr Color kHalo = RGBA(0, 0, 0, 255);
@@ -56,6 +60,11 @@ void TGame::DrawBoard() {
     DrawHintCells();
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) Cells[c][r]->Draw(ACanvas, Puzzle.Digit(c, r), Puzzle.Fixed(c, r));
+    // A ring around each repeated digit: the mark under it is not the only sign.
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (conflict[TPuzzle::Index(c, r)] && ClashImage)
+                ACanvas.PictureBlend(ClashImage, 0, Cells[c][r]->X, Cells[c][r]->Y, Color4All(kClashRing));
     const TMarkGrid struck = HintStruckMarks();
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) DrawMarks(c, r, struck[TPuzzle::Index(c, r)]);
@@ -83,7 +92,7 @@ void TGame::DrawHighlights() {
 }
 
 // Candidates in a 3x3 layout: 1 2 3 on top, 7 8 9 at the bottom.
-void TGame::DrawMarks(int col, int row, TMarks struck) {
+void TGame::DrawMarks(int col, int row, TMarks struck, bool haloed) {
     const TMarks marks = Puzzle.Marks(col, row);
     if (Puzzle.Digit(col, row) != 0 || (marks | struck) == 0) return;
     const TCell& cell = *Cells[col][row];
@@ -94,8 +103,12 @@ void TGame::DrawMarks(int col, int row, TMarks struck) {
         const char text[2] = {static_cast<char>('0' + d), 0};
         const TextSize size = font->TextExtent(text);
         const double cx = cell.X + 9 + 16 * ((d - 1) % 3), cy = cell.Y + 9 + 16 * ((d - 1) / 3);
-        font->TextOut(text, std::round(cx - size.W / 2), std::round(cy - size.H / 2),
-                      struckOut ? kStruckMark : kMarkColor);
+        const double tx = std::round(cx - size.W / 2), ty = std::round(cy - size.H / 2);
+        const Color ink = struckOut ? kStruckMark : kMarkColor;
+        if (haloed)
+            TextOutHaloed(*font, text, tx, ty, ink, ink, kMarkHalo, 1);
+        else
+            font->TextOut(text, tx, ty, ink);
         if (struckOut) {
             const int x = static_cast<int>(cx), y = static_cast<int>(std::round(cy));
             ACanvas.Line(x - 5, y, x + 6, y, kStruckMark, kStruckMark);
@@ -105,12 +118,24 @@ void TGame::DrawMarks(int col, int row, TMarks struck) {
 }
 
 // A dark line outside, a bright one inside: the selected cell stands out in every theme.
+// While digits go in as marks the bright line is dashed, like a pencil's.
 void TGame::DrawCursorFrame() {
     const TCell& sel = *Cells[SelectedCol][SelectedRow];
     const Color bright = HighlightColor | 0xFF000000u;
     ACanvas.Rectangle(sel.X, sel.Y, 50, 50, kClear, kCursorDark);
-    ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 48, 48, kClear, bright);
-    ACanvas.Rectangle(sel.X + 2, sel.Y + 2, 46, 46, kClear, bright);
+    if (!MarkMode) {
+        ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 48, 48, kClear, bright);
+        ACanvas.Rectangle(sel.X + 2, sel.Y + 2, 46, 46, kClear, bright);
+        return;
+    }
+    ACanvas.Rectangle(sel.X + 1, sel.Y + 1, 48, 48, kClear, kCursorDark);
+    for (int i = 0; i < 48; i += 8) {
+        const int n = std::min(5, 46 - i);
+        ACanvas.Rectangle(sel.X + 2 + i, sel.Y + 2, n, 3, bright, bright);
+        ACanvas.Rectangle(sel.X + 2 + i, sel.Y + 45, n, 3, bright, bright);
+        ACanvas.Rectangle(sel.X + 2, sel.Y + 2 + i, 3, n, bright, bright);
+        ACanvas.Rectangle(sel.X + 45, sel.Y + 2 + i, 3, n, bright, bright);
+    }
 }
 
 void TGame::DrawSplash() {

@@ -10,17 +10,19 @@ struct Theme {
     Color Grid, Box1, Box2, Digits, Highlight, Text;
 };
 
+// No theme draws the player's digits in red, the colour of a repeat, and every
+// highlight is dark enough for the cursor's inner line to stand out from the boxes.
 // Grid colours have alpha 0: the grid lines are drawn unblended, so only their RGB
 // shows, while the blended box outlines in the same colour stay invisible.
 constexpr Theme kThemes[9] = {
     {"bg1.image", RGBA(0, 0, 0, 0), RGBA(200, 200, 200, 220), RGBA(180, 180, 180, 220),
-     RGBA(0, 100, 225, 255), RGBA(0, 89, 222, 150), RGBA(250, 230, 50, 255)},
+     RGBA(0, 100, 225, 255), RGBA(0, 68, 190, 150), RGBA(250, 230, 50, 255)},
     {"bg2.image", RGBA(0, 0, 0, 0), RGBA(250, 230, 220, 220), RGBA(230, 200, 200, 220),
-     RGBA(225, 80, 50, 255), RGBA(225, 100, 0, 150), RGBA(250, 230, 50, 255)},
+     RGBA(180, 110, 0, 255), RGBA(170, 60, 0, 150), RGBA(250, 230, 50, 255)},
     {"bg3.image", RGBA(100, 0, 0, 0), RGBA(250, 230, 230, 220), RGBA(220, 200, 200, 220),
-     RGBA(225, 10, 10, 255), RGBA(225, 50, 0, 150), RGBA(100, 100, 255, 255)},
+     RGBA(160, 20, 120, 255), RGBA(170, 70, 0, 150), RGBA(100, 100, 255, 255)},
     {"bg4.image", RGBA(0, 0, 0, 0), RGBA(250, 220, 220, 220), RGBA(220, 195, 195, 220),
-     RGBA(225, 50, 50, 255), RGBA(225, 100, 0, 150), RGBA(250, 230, 50, 255)},
+     RGBA(190, 30, 140, 255), RGBA(160, 30, 110, 150), RGBA(250, 230, 50, 255)},
     {"bg5.image", RGBA(0, 100, 0, 0), RGBA(230, 250, 230, 220), RGBA(200, 220, 200, 220),
      RGBA(30, 110, 30, 255), RGBA(30, 110, 30, 150), RGBA(250, 230, 50, 255)},
     {"bg6.image", RGBA(100, 0, 0, 0), RGBA(230, 230, 250, 220), RGBA(200, 200, 220, 220),
@@ -28,9 +30,9 @@ constexpr Theme kThemes[9] = {
     {"bg7.image", RGBA(0, 0, 100, 0), RGBA(230, 230, 250, 220), RGBA(210, 200, 210, 220),
      RGBA(140, 20, 230, 255), RGBA(140, 20, 230, 150), RGBA(250, 230, 50, 255)},
     {"bg8.image", RGBA(0, 0, 0, 0), RGBA(200, 200, 200, 220), RGBA(180, 180, 180, 220),
-     RGBA(225, 255, 255, 255), RGBA(225, 100, 0, 150), RGBA(100, 100, 255, 255)},
+     RGBA(225, 255, 255, 255), RGBA(150, 50, 0, 150), RGBA(100, 100, 255, 255)},
     {"bg9.image", RGBA(0, 100, 0, 0), RGBA(230, 230, 250, 220), RGBA(210, 200, 210, 220),
-     RGBA(230, 255, 0, 255), RGBA(230, 255, 0, 150), RGBA(250, 230, 50, 255)},
+     RGBA(80, 110, 0, 255), RGBA(80, 105, 0, 150), RGBA(250, 230, 50, 255)},
 };
 
 constexpr Color kFixedDigits = RGBA(50, 50, 50, 255);

@@ -3,6 +3,7 @@
 // each screen of each theme is written there as screen-theme.png; tools/contact-sheet
 // montages them into one picture.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
@@ -359,4 +360,99 @@ TEST_F(Legibility, ButtonStatesLookApart) {
             if (std::getenv("LEGIBILITY_TABLE")) std::printf("%s/%s %.1f\n", names[i], names[j], mean);
             EXPECT_GE(mean, 30.0) << names[i] << " and " << names[j] << " look alike";
         }
+}
+
+// The cursor's two lines each reach 3:1: the dark one against the neighbours outside,
+// the theme's one against the cell inside. With the pad open in marks mode the marks
+// being set read over the highlight, and the cursor looks unlike digits mode.
+TEST_F(Legibility, CursorAndPadCellStandOutInEveryTheme) {
+    StartEasy();
+    int c = -1, r = -1;
+    for (int cc = 1; cc < 8 && c < 0; ++cc)
+        for (int rr = 1; rr < 8 && c < 0; ++rr)
+            if (G->Puzzle.Digit(cc, rr) == 0) c = cc, r = rr;
+    ASSERT_GE(c, 0);
+    TPuzzle marked = G->Puzzle;
+    for (int d : {1, 5, 9}) marked.ToggleMark(c, r, d);
+    G->StartPuzzle(marked);
+    SelectCell(c, r);
+    const int X = 170 + 50 * c, Y = 75 + 50 * r;
+    // Mean luminance of a column of pixels along the cell's left edge, dx from it.
+    const auto column = [&](const Frame& f, int dx) {
+        double sum = 0;
+        for (int y = Y + 20; y < Y + 30; ++y) sum += Luminance(f[y * 800 + X + dx]);
+        return sum / 10;
+    };
+    const auto ratio = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
+    for (int t = 0; t < 9; ++t) {
+        SCOPED_TRACE(testing::Message() << "theme " << t);
+        G->ApplyTheme(t);
+        const Frame f = Draw();
+        EXPECT_GE(ratio(column(f, 0), column(f, -3)), 3.0) << "dark line against the neighbour";
+        EXPECT_GE(ratio(column(f, 1), column(f, 5)), 3.0) << "theme's line against the cell";
+
+        PressKey('n');
+        ClickCell(c, r);
+        ASSERT_TRUE(G->ScreenState().Pad);
+        const Frame pad = Draw();
+        Shot("padmarks-" + std::to_string(t));
+        EXPECT_GE(TextContrastIn(pad, 0, X, Y, 50, 50), 4.5) << "marks over the highlight";
+        int differ = 0;
+        for (int y = Y; y < Y + 50; ++y) differ += pad[y * 800 + X + 20] != f[y * 800 + X + 20];
+        EXPECT_GT(differ, 0) << "marks mode shows on the cursor";
+        PressKey(' ');
+        PressKey('n');
+    }
+}
+
+// A repeat shows by shape, not by colour alone: in a grey copy of the frame a given
+// digit that a player's digit repeats differs plainly from the same given unrepeated.
+// And no theme draws the player's digits in the red that marks a repeat.
+TEST_F(Legibility, RepeatsShowWithoutColour) {
+    StartEasy();
+    int c = -1, r = -1, fc = -1, v = 0;
+    for (int rr = 1; rr < 8 && c < 0; ++rr)
+        for (int cc = 0; cc < 9 && c < 0; ++cc)
+            if (G->Puzzle.Digit(cc, rr) == 0)
+                for (int k = 0; k < 9; ++k)
+                    if (G->Puzzle.Fixed(k, rr)) {
+                        c = cc, r = rr, fc = k, v = G->Puzzle.Digit(k, rr);
+                        break;
+                    }
+    ASSERT_GE(c, 0);
+    const auto grey = [](unsigned p) { return 0.299 * ColorR(p) + 0.587 * ColorG(p) + 0.114 * ColorB(p); };
+    const auto lab = [](Color p) {
+        const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        const double R = Linear(ColorR(p)), Gr = Linear(ColorG(p)), B = Linear(ColorB(p));
+        const double x = f((0.4124 * R + 0.3576 * Gr + 0.1805 * B) / 0.95047);
+        const double y = f(0.2126 * R + 0.7152 * Gr + 0.0722 * B);
+        const double z = f((0.0193 * R + 0.1192 * Gr + 0.9505 * B) / 1.08883);
+        return std::array<double, 3>{116 * y - 16, 500 * (x - y), 200 * (y - z)};
+    };
+    const auto distance = [&](Color a, Color b) {
+        const auto p = lab(a), q = lab(b);
+        return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+    };
+    for (int t = 0; t < 9; ++t) {
+        SCOPED_TRACE(testing::Message() << "theme " << t);
+        G->ApplyTheme(t);
+        SelectCell(c, r);
+        PressKey(kCodeLeft);  // the cursor off the cells compared
+        const Frame plain = Draw();
+        SelectCell(c, r);
+        G->SetNumber(v);
+        PressKey(kCodeLeft);
+        const Frame repeated = Draw();
+        Shot("repeat-" + std::to_string(t));
+        int plainly = 0;
+        const int X = 170 + 50 * fc, Y = 75 + 50 * r;
+        for (int y = Y; y < Y + 50; ++y)
+            for (int x = X; x < X + 50; ++x)
+                plainly += std::abs(grey(plain[y * 800 + x]) - grey(repeated[y * 800 + x])) >= 60;
+        EXPECT_GE(plainly, 150) << "pixels of the given's cell that change plainly in grey";
+        G->SetNumber(0);
+
+        EXPECT_GE(distance(G->Cells[0][0]->PlayerColor.c[0], RGBA(255, 0, 0, 255)), 40)
+            << "the player's digits look like a repeat";
+    }
 }

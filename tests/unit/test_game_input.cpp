@@ -41,16 +41,65 @@ TEST_F(GameInput, PadOpensAsARingAroundAPlayerCell) {
         EXPECT_EQ(G->NumberButtons[i]->Y, ring[i][1]) << i;
     }
 
-    // A press off the pad closes it and selects nothing; the next press opens again.
-    int c2, r2;
-    ASSERT_TRUE(FindFixedCell(c2, r2));
-    ClickCell(c2, r2);
+    // A press on the pad's own cell closes it; one on another cell moves there in the
+    // same click: a player cell opens the pad, a given only takes the selection.
+    ClickCell(c, r);
     EXPECT_FALSE(G->ScreenState().Pad);
-    EXPECT_EQ(G->SelectedCol, c);
-    ClickCell(c2, r2);  // a given digit: the selection moves, no pad
+    ClickCell(c, r);
+    ASSERT_TRUE(G->ScreenState().Pad);
+    // Cells clear of the ring, which covers the edges of the eight neighbours.
+    const auto far = [&](bool fixed, int& fc, int& fr) {
+        for (fc = 0; fc < 9; ++fc)
+            for (fr = 0; fr < 9; ++fr)
+                if ((fixed ? G->Puzzle.Fixed(fc, fr) : G->Puzzle.Digit(fc, fr) == 0) &&
+                    std::max(std::abs(fc - c), std::abs(fr - r)) >= 2)
+                    return true;
+        return false;
+    };
+    int c2, r2, e, f;
+    ASSERT_TRUE(far(true, c2, r2));
+    ClickCell(c2, r2);
     EXPECT_FALSE(G->ScreenState().Pad);
     EXPECT_EQ(G->SelectedCol, c2);
     EXPECT_EQ(G->SelectedRow, r2);
+    ClickCell(c, r);
+    ASSERT_TRUE(G->ScreenState().Pad);
+    const TPuzzle before = G->Puzzle;
+    ASSERT_TRUE(far(false, e, f));
+    ClickCell(e, f);
+    EXPECT_TRUE(G->ScreenState().Pad);
+    EXPECT_EQ(G->SelectedCol, e);
+    EXPECT_EQ(G->SelectedRow, f);
+    EXPECT_EQ(G->Puzzle.Digits(), before.Digits()) << "moving the pad enters nothing";
+}
+
+// In the top and bottom rows the pad stays off the top bar and the clock, and off the
+// cell it serves; everywhere it stays in the window.
+TEST_F(GameInput, PadStaysOnTheBoardsSideOfTheBarsAndOffItsCell) {
+    StartEasy();
+    TGrid givens = G->Puzzle.Givens();
+    const int cells[][2] = {{0, 0}, {4, 0}, {8, 0}, {0, 8}, {4, 8}, {8, 8}, {0, 4}, {8, 4}, {4, 4}};
+    for (const auto& at : cells) givens[TPuzzle::Index(at[0], at[1])] = 0;
+    G->StartPuzzle(TPuzzle(givens, G->Puzzle.Solution(), 1));
+    for (const auto& at : cells) {
+        SCOPED_TRACE(testing::Message() << "cell " << at[0] << "," << at[1]);
+        ClickCell(at[0], at[1]);
+        ASSERT_TRUE(G->ScreenState().Pad);
+        const int cx = 170 + 50 * at[0], cy = 75 + 50 * at[1];
+        for (const auto& b : G->NumberButtons) {
+            const TLumRect& r = b->Bounds;
+            EXPECT_GE(r.Top, 62) << "over the top bar";
+            EXPECT_LE(r.Bottom, 540) << "over the clock's strip";
+            EXPECT_GE(r.Left, 0);
+            EXPECT_LE(r.Right, 800);
+            if (at[1] == 0 || at[1] == 8) {
+                EXPECT_FALSE(r.Left < cx + 50 && cx < r.Right && r.Top < cy + 50 && cy < r.Bottom)
+                    << "over its own cell";
+            }
+        }
+        ClickCell(at[0], at[1]);
+        ASSERT_FALSE(G->ScreenState().Pad);
+    }
 }
 
 // The ring overlaps the cell's top and bottom edges: the press that opens the pad there
@@ -236,7 +285,7 @@ TEST_F(GameInput, SwatchHoverAppliesItsTheme) {
     EXPECT_EQ(G->BackgroundKey, "bg1.image");
     MoveTo(CenterX(s8) + 1, CenterY(s8));
     EXPECT_EQ(G->BackgroundKey, "bg9.image");
-    EXPECT_EQ(G->Cells[c][r]->Tint(G->Puzzle.Fixed(c, r)), Color4All(RGBA(230, 255, 0, 255)));
+    EXPECT_EQ(G->Cells[c][r]->Tint(G->Puzzle.Fixed(c, r)), Color4All(RGBA(80, 110, 0, 255)));
     EXPECT_EQ(G->Cells[fc][fr]->Tint(G->Puzzle.Fixed(fc, fr)), Color4All(RGBA(50, 50, 50, 255)));
     EXPECT_EQ(G->SayingTextBox->Color, RGBA(250, 230, 50, 255));
 

@@ -55,21 +55,23 @@ TEST_F(GamePointer, SharedEdgesActOnOneButton) {
     }
 }
 
-// The ring of a cell at the board's edge lies over the side buttons, the pause button
-// and the publisher's logo; a press on a digit enters the digit and nothing else.
-TEST_F(GamePointer, PadDigitOverAnotherButtonEntersTheDigitOnly) {
+// The pad of a cell at the board's edge lies over none of the buttons around the board;
+// a press on a digit enters the digit and nothing else.
+TEST_F(GamePointer, PadDigitAtTheEdgeEntersTheDigitOnly) {
     Folder.Write("website.url", "[InternetShortcut]\r\nURL=https://example.org/\r\n");
     struct Case {
         const char* Name;
         int Col, Row;
-        int X, Y;   // over the digit and the widget beneath
         int Digit;
     };
     const Case cases[] = {
-        {"digit 1 over New game", 1, 0, 190, 50, 1},
-        {"digit 3 over Help", 7, 0, 560, 50, 3},
-        {"digit 8 over Pause", 7, 8, 535, 556, 8},
-        {"digit 6 over the publisher", 8, 8, 666, 550, 6},
+        {"top left", 1, 0, 1},
+        {"top right", 7, 0, 3},
+        {"bottom right", 7, 8, 8},
+        {"bottom corner", 8, 8, 6},
+    };
+    const auto overlap = [](const TLumRect& a, const TLumRect& b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -78,10 +80,13 @@ TEST_F(GamePointer, PadDigitOverAnotherButtonEntersTheDigitOnly) {
         FreeCell(k.Col, k.Row);
         ClickCell(k.Col, k.Row);
         ASSERT_TRUE(G->ScreenState().Pad);
-        const TLumRect& b = G->NumberButtons[k.Digit]->Bounds;
-        ASSERT_TRUE(b.Left <= k.X && k.X <= b.Right && b.Top <= k.Y && k.Y <= b.Bottom);
+        for (const auto& pad : G->NumberButtons)
+            for (const TLumButton* other : {G->NewGameButton.get(), G->LoadButton.get(), G->SaveButton.get(),
+                                            G->HelpButton.get(), G->MarkModeButton.get(), G->PauseButton.get(),
+                                            G->PublisherButton.get()})
+                EXPECT_FALSE(overlap(pad->Bounds, other->Bounds));
         Played().clear();
-        Click(k.X, k.Y);
+        ClickOn(*G->NumberButtons[k.Digit]);
         Step(3);
         EXPECT_EQ(G->Puzzle.Digit(k.Col, k.Row), k.Digit);
         EXPECT_EQ(G->GameState(), TGame::Playing);
