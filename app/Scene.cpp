@@ -20,7 +20,6 @@ constexpr Color kCursorDark = RGBA(20, 20, 30, 255);
 constexpr Color kClashRing = RGBA(200, 0, 0, 255);
 constexpr unsigned kUnitTintAlpha = 45;
 constexpr unsigned kSameDigitTintAlpha = 100;
-constexpr Color kHalo = RGBA(0, 0, 0, 255);
 }  // namespace
 
 void TGame::DrawScreenFrame() {
@@ -153,10 +152,15 @@ void TGame::DrawWinScreen() {
 }
 
 void TGame::DrawPauseText() {
-    // Straight on the background, whose colours may match the text's, so it has a
-    // halo. The help and save/load panels cover it, all but the halo's rim.
-    if (Screen.Panel != PanelId::Help && Screen.Panel != PanelId::SaveLoad)
-        TextOutHaloed(*AFonts[2], "Pause!", 170, 190, TextColor, TextColor, kHalo, 3);
+    // A tab in the theme's highlight colour on top of the saying's box; every theme's
+    // highlight is dark enough for white on it. The help and save/load panels cover it.
+    if (Screen.Panel == PanelId::Help || Screen.Panel == PanelId::SaveLoad) return;
+    const char* text = "Pause!";
+    const TextSize size = AFonts[2]->TextExtent(text);
+    const int w = static_cast<int>(std::ceil(size.W)) + 24, h = static_cast<int>(std::ceil(size.H)) + 8;
+    const Color plate = (HighlightColor & 0x00FFFFFFu) | 0xE6000000u;
+    ACanvas.Rectangle(178, 220 - h, w, h, plate, (HighlightColor & 0x00FFFFFFu) | 0x60000000u);
+    AFonts[2]->TextOut(text, 190, 220 - h + 4, kWhite);
 }
 
 void TGame::DrawWrongText() {

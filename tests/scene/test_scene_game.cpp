@@ -262,9 +262,12 @@ TEST_F(Scene, PauseScreen) {
     const Frame paused = Draw();
     const DrawCmd* t = FindText("Pause!");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->X, 170);
-    EXPECT_EQ(t->Y, 190);
-    EXPECT_EQ(t->Colors.c[0], G->TextColor);
+    // White on a tab of the theme's highlight colour, on top of the saying's box.
+    EXPECT_EQ(t->Colors.c[0], kWhite);
+    const Mean tab = Average(paused, {static_cast<int>(t->X) - 8, 212, 4, 6});
+    EXPECT_NEAR(tab.R, ColorR(G->HighlightColor), 30);
+    EXPECT_NEAR(tab.G, ColorG(G->HighlightColor), 30);
+    EXPECT_NEAR(tab.B, ColorB(G->HighlightColor), 30);
     const DrawCmd* time = FindText("0:12:05");
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->X, 430);
