@@ -67,7 +67,8 @@ void TGame::ATimerProcess() {
         return;
     }
     if (Screen.Up == ScreenId::Splash) {
-        SplashCounter += 2;
+        // 765 steps of the counter a picture: 6.4 s in full, 1.4 s when short.
+        SplashCounter += ShortSplash ? 9 : 2;
         if (SplashCounter >= 765) {
             if (SplashPhase + 1 < static_cast<int>(SplashPhases.size())) {
                 ++SplashPhase;

@@ -46,7 +46,8 @@ TGame::TGame(const TGameOptions& options)
       GameShell(options.GameShell ? options.GameShell : OwnedShell.get()),
       MainForm(ADevice),
       DeviceMode(options.DeviceMode),
-      Scale(options.Scale) {
+      Scale(options.Scale),
+      ShortSplash(options.ShortSplash) {
     if (options.PinSeed) {
         Rng.Seed(options.Seed);
         Rng.Pinned = true;
@@ -126,6 +127,7 @@ void TGame::LoadSplashPictures() {
     if (AImages.AddPictureFile("splash1", Paths::DataFile("splash1.jpg"), 800, 600))
         SplashPhases.push_back(AImages.Find("splash1"));
     SplashPhases.push_back(AImages.Find("qv_logo.image"));
+    if (ShortSplash) SplashPhases.erase(SplashPhases.begin(), SplashPhases.end() - 1);
     SplashPhase = 0;
     SplashCounter = 0;
 }

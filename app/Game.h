@@ -37,6 +37,8 @@ struct TGameOptions {
     Shell* GameShell = nullptr;  // nullptr: the desktop shell
     bool PinSeed = false;
     std::uint64_t Seed = 0;
+    // The splash has been seen today: only the last picture, at speed.
+    bool ShortSplash = false;
 };
 
 class TGame;
@@ -348,6 +350,7 @@ public:
     std::vector<PatternImage*> SplashPhases;
     int SplashPhase = 0;
     int SplashCounter = 0;
+    bool ShortSplash = false;
 
     // The game being played: givens, digits, marks, solution, history, time, level. It
     // changes by its own moves, by StartPuzzle and NewGameParam, and by the clock.

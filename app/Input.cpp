@@ -53,7 +53,9 @@ void TGame::PointerInput(const InputEvent& e) {
     ev.P.Released = !press && e.Button == kButtonLeft;
     if (Screen.Message)
         MessagePointer(ev);
-    else if (Screen.Up != ScreenId::Splash)
+    else if (Screen.Up == ScreenId::Splash)
+        ev.Press && e.Button != 0 ? EnterPlaying() : void();
+    else
         PollScreen(ev);
 }
 
@@ -84,7 +86,7 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
         return;
     }
     if (Screen.Up == ScreenId::Splash) {
-        if (!repeat && (key == kCodeEsc || key == kCodeEnter || key == ' ')) EnterPlaying();
+        if (!repeat && !IsModifierKey(key)) EnterPlaying();
         return;
     }
     // Esc closes an open panel as its close button does; a reflex second Esc then asks,

@@ -14,6 +14,8 @@ constexpr Color kTimeBottom = RGBA(200, 200, 255, 255);
 constexpr Color kMarkColor = RGBA(40, 45, 80, 255);
 // A mark a hint removes: red, with a line through it.
 constexpr Color kStruckMark = RGBA(205, 20, 20, 255);
+constexpr const char* kSplashSkipLine = "Press any key to skip";
+constexpr Color kSplashSkipColor = RGBA(150, 150, 160, 255);
 constexpr Color kMarkHalo = RGBA(255, 255, 255, 255);
 constexpr Color kCursorDark = RGBA(20, 20, 30, 255);
 // Dark enough to stand out from every theme's boxes in grey as well.
@@ -142,6 +144,9 @@ void TGame::DrawSplash() {
         const unsigned v = static_cast<unsigned>(SplashBrightness(SplashCounter));
         ACanvas.PictureOpaque(SplashPhases[SplashPhase], 0, 0, RGBA(v, v, v, v));
     }
+    // Says the wait is the player's to cut short; steady, while the pictures fade.
+    const TextSize size = AFonts[0]->TextExtent(kSplashSkipLine);
+    AFonts[0]->TextOut(kSplashSkipLine, std::round(400 - size.W / 2), 574, kSplashSkipColor);
 }
 
 void TGame::DrawWinScreen() {

@@ -22,3 +22,14 @@ int KeyCodeFromSdl(int sdlKeycode) {
         default: return sdlKeycode;
     }
 }
+
+bool IsModifierKey(int code) {
+    switch (code) {
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL:
+        case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
+        case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+            return true;
+        default:
+            return false;
+    }
+}

@@ -10,3 +10,5 @@ enum KeyCode : int {
 
 // Maps an SDL key symbol to the code above; other keys keep their SDL value.
 int KeyCodeFromSdl(int sdlKeycode);
+// Shift, Ctrl, Alt, the system keys and the locks: keys that say nothing by themselves.
+bool IsModifierKey(int code);

@@ -85,6 +85,7 @@ public:
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr std::uint64_t kSeed = 20260101;
+    bool ShortSplash = false;  // for the next Create()
 
     // Creates the game; false when FormCreate failed. Without a pinned seed the game
     // makes its puzzles ahead on a thread, as the real one does.
@@ -95,6 +96,7 @@ protected:
         o.GameShell = &ShellRec;
         o.PinSeed = pinSeed;
         o.Seed = kSeed;
+        o.ShortSplash = ShortSplash;
         G = std::make_unique<TGame>(o);
         if (!G->FormCreate()) return false;
         G->Sound.Recording = true;

@@ -266,6 +266,19 @@ TEST_F(GameStartup, SplashPhasesFollowThePictures) {
     }
 }
 
+// Seen today already: the logo alone, done within 1.5 s at 60 steps a second.
+TEST_F(GameStartup, ASplashSeenTodayIsTheLogoAloneAndShort) {
+    WriteJpeg("splash1.jpg", 0, 200, 0);
+    ShortSplash = true;
+    ASSERT_TRUE(Create());
+    ASSERT_EQ(G->SplashPhases.size(), 1u);
+    EXPECT_EQ(G->SplashPhases[0]->Key, "qv_logo.image");
+    Step(84);
+    EXPECT_EQ(G->GameState(), TGame::Splash);
+    Step();
+    EXPECT_EQ(G->GameState(), TGame::Playing);
+}
+
 TEST_F(GameStartup, SplashPicturesFillTheScreenWhateverTheirSize) {
     const Uint32 red = 0xC80000, green = 0x00C800;
     struct Case {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <thread>
 
+#include <SDL_keycode.h>
+
 #include "sudoku/Generator.h"
 #include "sudoku/PuzzleMaker.h"
 #include "test_game_fixture.h"
@@ -162,16 +164,33 @@ TEST_F(GameStates, ExitQuestionTextAndSound) {
     EXPECT_TRUE(Played().empty());
 }
 
-TEST_F(GameStates, SplashEndsByKeyOrAfterTheLogo) {
-    for (int key : {int(kCodeEsc), int(kCodeEnter), int(' ')}) {
-        SCOPED_TRACE(key);
+TEST_F(GameStates, SplashEndsByAnyKeyOrClickOrAfterTheLogo) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Act;
+        bool Ends;
+    };
+    const Case cases[] = {
+        {"Esc", [&] { PressKey(kCodeEsc); }, true},
+        {"Enter", [&] { PressKey(kCodeEnter); }, true},
+        {"space", [&] { PressKey(' '); }, true},
+        {"a letter", [&] { PressKey('q'); }, true},
+        {"an arrow", [&] { PressKey(kCodeLeft); }, true},
+        {"a left click", [&] { Click(400, 300); }, true},
+        {"a right click", [&] { RightClick(400, 300); }, true},
+        {"Shift alone", [&] { PressKey(SDLK_LSHIFT); }, false},
+        {"a pointer move", [&] { MoveTo(100, 100); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         G.reset();
         ASSERT_TRUE(Create());
         Step(10);
         EXPECT_EQ(G->GameState(), TGame::Splash);
-        PressKey(key);
-        EXPECT_EQ(G->GameState(), TGame::Playing);
+        c.Act();
+        EXPECT_EQ(G->GameState(), c.Ends ? TGame::Playing : TGame::Splash);
         EXPECT_FALSE(G->ConfirmPanel->Visible) << "the skip key must not also ask to exit";
+        EXPECT_FALSE(G->DifficultyPanel->Visible) << "nor press what lies under it";
     }
     G.reset();
     ASSERT_TRUE(Create());
