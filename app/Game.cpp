@@ -119,6 +119,23 @@ void TGame::LoadArchive() {
     }
 }
 
+// The 2x pictures and fonts: read from the archive only when something draws at 2x.
+void TGame::LoadHiRes() {
+    if (!AHiRes.Empty()) return;
+    std::string error;
+    // A damaged 2x record is left out; its 1x form is drawn enlarged.
+    if (!ASDb1.ReadLater(&error)) std::fprintf(stderr, "sudoku: %s\n", error.c_str());
+    AHiRes.Load(ASDb1);
+    ADevice.UseHiRes(&AHiRes);
+}
+
+void TGame::UseSystemCursor() {
+    const PatternImage* cursor = CursorSprite ? CursorSprite->Image : nullptr;
+    if (!cursor) return;
+    const HiResSet::Picture* big = AHiRes.PictureOf("cur.image");
+    ADevice.UseSystemCursor(cursor->Encoded, big && big->Encoded ? *big->Encoded : std::string());
+}
+
 void TGame::LoadSplashPictures() {
     SplashPhases.clear();
     // Splash pictures fill the screen whatever size their file is.
@@ -147,12 +164,7 @@ bool TGame::FormCreate() {
     Proof.Start();
 
     LoadArchive();
-    if (ADevice.Scale() > 1) {
-        // A damaged 2x record is left out; its 1x form is drawn enlarged.
-        if (!ASDb1.ReadLater(&error)) std::fprintf(stderr, "sudoku: %s\n", error.c_str());
-        AHiRes.Load(ASDb1);
-        ADevice.UseHiRes(&AHiRes);
-    }
+    if (ADevice.Scale() > 1) LoadHiRes();
     for (int i = 0; i < kRequiredFonts; ++i) AFonts[i]->Interleave = kInterleave[i];
 
     Sound.Initialize();
@@ -165,10 +177,7 @@ bool TGame::FormCreate() {
     CursorSprite = std::make_unique<TLumSprite>("cur.image", 0, 0, AImages);
     // The display server draws the pointer where it can, so moving it redraws nothing;
     // the sprite is drawn where it cannot (no window, or a driver that refuses).
-    if (const PatternImage* cursor = CursorSprite->Image) {
-        const HiResSet::Picture* big = ADevice.Scale() > 1 ? AHiRes.PictureOf("cur.image") : nullptr;
-        ADevice.UseSystemCursor(cursor->Encoded, big && big->Encoded ? *big->Encoded : std::string());
-    }
+    UseSystemCursor();
     for (int i = 0; i < 9; ++i) {
         StyleSwatches[i] = std::make_unique<TLumSprite>("style.image", 20 + 85 * i, 587, AImages);
         StyleSwatches[i]->Pattern = i;

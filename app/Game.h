@@ -408,6 +408,8 @@ private:
     // The archive's images into AImages (they are decoded when first drawn).
     void LoadArchive();
     void LoadSplashPictures();
+    void LoadHiRes();
+    void UseSystemCursor();
 };
 
 // Latin-1 copyright line of the screen frame.

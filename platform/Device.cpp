@@ -25,6 +25,8 @@ struct Device::Impl {
     Mode M = Mode::Window;
     int W = 800, H = 600;  // the scene's size; the target is S times as large
     int Requested = 1, S = 1;
+    int WindowS = 1;         // the scale of the window; full screen may draw at another
+    bool HasHiRes = false;   // 2x pictures are there to draw a 2x frame with
     SDL_Window* Win = nullptr;
     // GPU path: the window's renderer, drawing into Target, which keeps the frame.
     // Software path and offscreen mode: a software renderer on Frame, which keeps it;
@@ -46,12 +48,53 @@ struct Device::Impl {
     // How many screen pixels a scene pixel takes: the scale, or in full screen what
     // fits the desktop (the window's own size lags behind the switch).
     float ShownScale() const {
-        if (!Win || Windowed) return static_cast<float>(S);
+        int sw = 0, sh = 0;
+        if (!Win || Windowed || !Desktop(sw, sh)) return static_cast<float>(S);
+        return static_cast<float>(WholeFit(sw, sh, W * S, H * S).W) / W;
+    }
+
+    // The size of the desktop the window is on; false when unknown.
+    bool Desktop(int& sw, int& sh) const {
         SDL_DisplayMode mode{};
-        const int display = SDL_GetWindowDisplayIndex(Win);
+        const int display = Win ? SDL_GetWindowDisplayIndex(Win) : -1;
         if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
-            return static_cast<float>(S);
-        return std::min(static_cast<float>(mode.w) / W, static_cast<float>(mode.h) / H);
+            return false;
+        sw = mode.w, sh = mode.h;
+        return true;
+    }
+
+    // Draws at another scale from the next frame on; back at the old one if the new
+    // frame cannot be made.
+    void Rescale(int s) {
+        if (s == S || !Ren) return;
+        const int old = S;
+        S = s;
+        Textures.SetScale(S);
+        Shown = DrawList{};
+        Dirty = true;
+        if (Gpu) {
+            if (!MakeTarget()) {
+                S = old;
+                Textures.SetScale(S);
+                MakeTarget();
+            }
+            SDL_RenderSetLogicalSize(Ren, W, H);
+            return;
+        }
+        if (!Frame) return;
+        const Uint32 format = Frame->format->format;
+        Textures.SetRenderer(nullptr);
+        SDL_DestroyRenderer(Ren);
+        Ren = nullptr;
+        SDL_FreeSurface(Frame);
+        Frame = nullptr;
+        if (MakeFrame(format)) return;
+        if (Ren) SDL_DestroyRenderer(Ren);
+        Ren = nullptr;
+        if (Frame) SDL_FreeSurface(Frame);
+        Frame = nullptr;
+        S = old;
+        MakeFrame(format);
     }
 
     // (Re)makes the cursor at the size the frame is shown; false when it cannot.
@@ -116,12 +159,10 @@ struct Device::Impl {
         return Ren != nullptr && SDL_RenderSetScale(Ren, static_cast<float>(S), static_cast<float>(S)) == 0;
     }
 
-    // Where the frame lies in a window surface of sw x sh: scaled to fit, centred.
+    // Where the frame lies in a window surface of sw x sh.
     SDL_Rect Letterbox(int sw, int sh) const {
-        if (sw == W && sh == H) return SDL_Rect{0, 0, W, H};
-        const float s = std::min(static_cast<float>(sw) / W, static_cast<float>(sh) / H);
-        const int w = static_cast<int>(W * s), h = static_cast<int>(H * s);
-        return SDL_Rect{(sw - w) / 2, (sh - h) / 2, w, h};
+        const ScreenBox box = WholeFit(sw, sh, W * S, H * S);
+        return SDL_Rect{box.X, box.Y, box.W, box.H};
     }
 
     // Software path: copies the changed parts of Frame to the window and shows them.
@@ -139,10 +180,14 @@ struct Device::Impl {
             SDL_UpdateWindowSurfaceRects(Win, rects.data(), static_cast<int>(rects.size()));
             return;
         }
-        // Full screen: the whole frame, scaled, between black bars.
+        // Full screen: the whole frame between black bars, as it is or enlarged by a
+        // whole number.
         SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
         SDL_Rect dst = Letterbox(ws->w, ws->h);
-        SDL_BlitScaled(Frame, nullptr, ws, &dst);
+        if (dst.w == Frame->w && dst.h == Frame->h)
+            SDL_BlitSurface(Frame, nullptr, ws, &dst);
+        else
+            SDL_BlitScaled(Frame, nullptr, ws, &dst);
         SDL_UpdateWindowSurface(Win);
     }
 };
@@ -200,6 +245,7 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     float ddpi = 0, vdpi = 0;
     if (dpi <= 0 && SDL_GetDisplayDPI(0, &ddpi, &dpi, &vdpi) != 0) dpi = 0;
     P->S = PickScale(P->Requested, std::getenv("GDK_SCALE"), dpi);
+    P->WindowS = P->S;
 
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
     if (tryGl) flags |= SDL_WINDOW_OPENGL;
@@ -222,6 +268,8 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
                 P->Textures.SetScale(P->S);
                 // Pointer events arrive in scene pixels at any scale and in full screen.
                 SDL_RenderSetLogicalSize(P->Ren, width, height);
+                // Full screen enlarges by whole numbers only, between bars.
+                SDL_RenderSetIntegerScale(P->Ren, SDL_TRUE);
                 if (!P->MakeTarget()) return fail(SDL_GetError());
             }
         }
@@ -267,15 +315,25 @@ int Device::Scale() const { return P->S; }
 void Device::Forget(const PatternImage& image) { P->Textures.Forget(image); }
 
 void Device::UseHiRes(const HiResSet* set) {
+    P->HasHiRes = set && !set->Empty();
     P->Textures.UseHiRes(set);
     P->Dirty = true;
 }
 Device::Mode Device::CurrentMode() const { return P->M; }
 bool Device::Windowed() const { return P->Windowed; }
 
+int Device::ScaleInFullScreen() const {
+    int sw = 0, sh = 0;
+    if (!P->Win || !P->Desktop(sw, sh)) return P->WindowS;
+    return std::max(P->WindowS, FullScreenScale(sw, sh, P->W, P->H));
+}
+
 void Device::SetWindowed(bool windowed) {
     P->Windowed = windowed;
     if (P->Win) SDL_SetWindowFullscreen(P->Win, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Full screen draws with the 2x pictures where the desktop holds a 2x frame whole.
+    const int full = ScaleInFullScreen();
+    P->Rescale(windowed ? P->WindowS : (full > 1 && !P->HasHiRes ? P->WindowS : full));
     // The pointer keeps its size against the frame; the one made before stays if a
     // new one cannot be made.
     if (P->Cursor) P->MakeCursor();

@@ -42,8 +42,12 @@ public:
     Mode CurrentMode() const;
 
     bool Windowed() const;
-    // Switches windowed / full-screen at once.
+    // Switches windowed / full-screen at once. Full screen draws at 2x (with the 2x
+    // pictures given to UseHiRes) where the desktop holds the 2x frame whole, and shows
+    // the frame enlarged only by whole numbers, centred between bars.
     void SetWindowed(bool windowed);
+    // The scale full screen would draw at on this desktop, given the 2x pictures.
+    int ScaleInFullScreen() const;
     // Drops every texture; they are made again from the lists when next drawn.
     void Reset();
 

@@ -1,5 +1,6 @@
 #include "platform/HiRes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -59,4 +60,19 @@ int PickScale(int requested, const char* gdkScale, float dpi) {
         if (*end == '\0' && n >= 1) return n >= 2 ? 2 : 1;
     }
     return dpi >= 192.0f ? 2 : 1;
+}
+
+int FullScreenScale(int sw, int sh, int w, int h) { return sw >= 2 * w && sh >= 2 * h ? 2 : 1; }
+
+ScreenBox WholeFit(int sw, int sh, int fw, int fh) {
+    if (fw <= 0 || fh <= 0 || sw <= 0 || sh <= 0) return {};
+    int w = fw, h = fh;
+    if (sw < fw || sh < fh) {
+        const double s = std::min(static_cast<double>(sw) / fw, static_cast<double>(sh) / fh);
+        w = static_cast<int>(fw * s), h = static_cast<int>(fh * s);
+    } else {
+        const int k = std::min(sw / fw, sh / fh);
+        w = fw * k, h = fh * k;
+    }
+    return {(sw - w) / 2, (sh - h) / 2, w, h};
 }

@@ -35,3 +35,15 @@ private:
 // the desktop: GDK_SCALE when it is a whole number, else 2 at 192 dpi and above (the
 // X resource Xft.dpi, or the display's own), else 1.
 int PickScale(int requested, const char* gdkScale, float dpi);
+
+// Full screen: the scale to draw a w x h scene at on a screen of sw x sh, 2 where the
+// twice-as-large frame fits whole, else 1.
+int FullScreenScale(int sw, int sh, int w, int h);
+// Where a frame of fw x fh lies on a screen of sw x sh: centred, enlarged by the
+// largest whole number that fits (pixels stay sharp), between bars; only a frame larger
+// than the screen is shrunk to fit.
+struct ScreenBox {
+    int X = 0, Y = 0, W = 0, H = 0;
+    bool operator==(const ScreenBox&) const = default;
+};
+ScreenBox WholeFit(int sw, int sh, int fw, int fh);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game at twice the size: a 1600x1200 window whose clicks, at window points twice
-# the game's, land on the same buttons and cells; then full screen at that scale. The
-# desktop's GDK_SCALE=2, or an Xft.dpi of 192, picks the scale without the option.
+# the game's, land on the same buttons and cells; then full screen at that scale, and
+# full screen from a 1x window, both drawn at 2x and centred between bars. The desktop's
+# GDK_SCALE=2, or an Xft.dpi of 192, picks the scale without the option.
 set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 export E2E_SCREEN=1920x1440x24
@@ -36,9 +37,10 @@ click2 "${NEW_GAME[@]}"
 click2 "${EASY[@]}"
 save_as before
 
-# The first empty cell (row by row) gets a 5 through the pad, clicked at scale 2.
+# The first empty cell of rows 2 to 8 (the top and bottom rows' pads open as two rows
+# instead of a ring) gets a 5 through the pad, clicked at scale 2.
 read -r col row < <(sed -n 1,9p "$SAVES/before.sud" | tr -d '\r' |
-    awk '{ for (c = 1; c <= 9; c++) if ($c == 0) { print c - 1, NR - 1; exit } }')
+    awk 'NR > 1 && NR < 9 { for (c = 1; c <= 9; c++) if ($c == 0) { print c - 1, NR - 1; exit } }')
 [ -n "$col" ] || e2e_fail "no empty cell in the saved game"
 cx=$((170 + 50 * col))
 cy=$((75 + 50 * row))
@@ -49,14 +51,26 @@ save_as after
 got=$(sed -n "$((row + 1))p" "$SAVES/after.sud" | tr -d '\r' | awk -v c=$((col + 1)) '{ print $c }')
 [ "$got" = 5 ] || e2e_fail "cell ($col, $row) holds '$got' after a 5 was clicked at scale 2"
 
-# Full screen at scale 2: the frame fills the 1920x1440 screen, 2.4 screen pixels per
-# game pixel, and clicks still land.
-xdotool keydown alt key Return keyup alt
-sleep 1
-e2e_wait_for "full screen" sh -c "xdotool getwindowgeometry '$E2E_WIN' | grep -q 'Geometry: 1920x1440'"
-e2e_shot fullscreen2
-e2e_click $((SAVE[0] * 12 / 5)) $((SAVE[1] * 12 / 5))
-e2e_click $((EDIT_BOX[0] * 12 / 5)) $((EDIT_BOX[1] * 12 / 5))
+# Full screen on the 1920x1440 screen: the 1600x1200 frame as it is, never stretched,
+# centred between black bars; clicks still land.
+full_click() { e2e_click $((160 + $1 * 2)) $((120 + $2 * 2)); }
+full_screen() {
+    xdotool keydown alt key Return keyup alt
+    e2e_wait_for "full screen" sh -c "xdotool getwindowgeometry '$E2E_WIN' | grep -q 'Geometry: 1920x1440'"
+    # The bars are black; the "New game" button is where the 2x frame has it.
+    e2e_wait_for "the frame between bars" framed_between_bars "$1"
+}
+framed_between_bars() {
+    local shot="$E2E_WORK/$1.png" left right button
+    e2e_shot "$1" || return 1
+    left=$(convert "$shot" -crop 150x1440+0+0 +repage -format "%[fx:maxima]" info:)
+    right=$(convert "$shot" -crop 150x1440+1770+0 +repage -format "%[fx:maxima]" info:)
+    button=$(convert "$shot" -crop 180x36+510+182 +repage -format "%[fx:mean > 0.6]" info:)
+    [ "$left" = 0 ] && [ "$right" = 0 ] && [ "$button" = 1 ]
+}
+full_screen fullscreen2
+full_click "${SAVE[@]}"
+full_click "${EDIT_BOX[@]}"
 e2e_type "full"
 e2e_key Return
 e2e_wait_for "Saves/full.sud" test -f "$SAVES/full.sud"
@@ -65,6 +79,23 @@ e2e_key Escape
 e2e_key Escape
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "the game ended with status $E2E_STATUS"
+
+# A 1x window goes full screen at 2x on a screen that holds the 2x frame whole.
+e2e_launch "$E2E_WORK/game" ./sudoku --scale 1
+eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+[ "$WIDTH"x"$HEIGHT" = 800x600 ] || e2e_fail "the window is ${WIDTH}x$HEIGHT at scale 1"
+sleep 0.5
+e2e_key Escape
+full_screen fullscreen1
+full_click "${NEW_GAME[@]}"
+full_click "${EASY[@]}"
+full_click "${SAVE[@]}"
+full_click "${EDIT_BOX[@]}"
+e2e_type "sharp"
+e2e_key Return
+e2e_wait_for "Saves/sharp.sud" test -f "$SAVES/sharp.sud"
+kill -TERM "$E2E_GAME_PID"
+e2e_wait_exit 10
 
 # The desktop's scale, without the option: GDK_SCALE, then the X resource Xft.dpi.
 GDK_SCALE=2 e2e_launch "$E2E_WORK/game" ./sudoku

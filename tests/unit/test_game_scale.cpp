@@ -37,6 +37,31 @@ TEST(Scale, PickedFromTheOptionThenTheDesktop) {
     }
 }
 
+// Full screen draws at 2x where the 2x frame fits whole, and shows the frame enlarged by
+// whole numbers only, centred; only a frame larger than the screen shrinks.
+TEST(Scale, FullScreenKeepsPixelsWhole) {
+    struct Case {
+        int SW, SH, FW, FH;
+        int Scale;  // for an 800x600 scene on that screen
+        ScreenBox Box;
+    };
+    const Case cases[] = {
+        {1920, 1080, 800, 600, 1, {560, 240, 800, 600}},      // too low for 2x: 1x, as it is
+        {1600, 1200, 1600, 1200, 2, {0, 0, 1600, 1200}},      // exactly 2x
+        {1920, 1200, 1600, 1200, 2, {160, 0, 1600, 1200}},
+        {3840, 2160, 1600, 1200, 2, {1120, 480, 1600, 1200}}, // 2.4x would stretch: bars
+        {3200, 2400, 1600, 1200, 2, {0, 0, 3200, 2400}},      // twice the 2x frame
+        {1024, 768, 800, 600, 1, {112, 84, 800, 600}},
+        {640, 480, 800, 600, 1, {0, 0, 640, 480}},            // smaller than the frame
+        {0, 0, 800, 600, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.SW) + "x" + std::to_string(c.SH));
+        EXPECT_EQ(FullScreenScale(c.SW, c.SH, 800, 600), c.Scale);
+        EXPECT_EQ(WholeFit(c.SW, c.SH, c.FW, c.FH), c.Box);
+    }
+}
+
 TEST(Scale, XftDpiReadFromTheResourceDatabase) {
     struct Case {
         const char* Resources;
