@@ -53,10 +53,10 @@ void TGame::PointerInput(const InputEvent& e) {
     ev.P.Released = !press && e.Button == kButtonLeft;
     if (Screen.Message)
         MessagePointer(ev);
-    else if (Screen.Up == ScreenId::Splash)
-        ev.Press && e.Button != 0 ? EnterPlaying() : void();
-    else
+    else if (Screen.Up != ScreenId::Splash)
         PollScreen(ev);
+    else if (press && e.Button != 0)
+        EnterPlaying();  // any click cuts the splash short
 }
 
 void TGame::FormKeyPress(char key) {
