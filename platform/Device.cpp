@@ -29,11 +29,14 @@ struct Device::Impl {
     bool HasHiRes = false;   // 2x pictures are there to draw a 2x frame with
     SDL_Window* Win = nullptr;
     // GPU path: the window's renderer, drawing into Target, which keeps the frame.
-    // Software path and offscreen mode: a software renderer on Frame, which keeps it;
-    // a window then shows Frame through its surface, copying only what changed.
+    // Software path and offscreen mode: a software renderer on Frame, which keeps it.
+    // In a window the frame is the window's own surface where it is the frame's size
+    // (only the changed parts are then sent to the display); in full screen it is a
+    // surface of its own, shown enlarged on the window's.
     SDL_Renderer* Ren = nullptr;
     SDL_Texture* Target = nullptr;
     SDL_Surface* Frame = nullptr;
+    bool FrameIsWindow = false;  // Frame is the window's surface, not ours to free
     TextureCache Textures;
     bool Gpu = false;
     bool Windowed = true;
@@ -83,18 +86,42 @@ struct Device::Impl {
         }
         if (!Frame) return;
         const Uint32 format = Frame->format->format;
+        DropFrame();
+        if (Win ? FollowWindow() : MakeFrame(format)) return;
+        DropFrame();
+        S = old;
+        if (Win) FollowWindow(); else MakeFrame(format);
+    }
+
+    void DropFrame() {
         Textures.SetRenderer(nullptr);
-        SDL_DestroyRenderer(Ren);
-        Ren = nullptr;
-        SDL_FreeSurface(Frame);
-        Frame = nullptr;
-        if (MakeFrame(format)) return;
         if (Ren) SDL_DestroyRenderer(Ren);
         Ren = nullptr;
-        if (Frame) SDL_FreeSurface(Frame);
+        if (Frame && !FrameIsWindow) SDL_FreeSurface(Frame);
         Frame = nullptr;
-        S = old;
-        MakeFrame(format);
+        FrameIsWindow = false;
+    }
+
+    // Software path in a window: draws on the window's surface where it is the frame's
+    // size, else on a frame of its own. The surface changes when the window does (full
+    // screen and back): the frame follows, and the next Present draws it all. False when
+    // no frame can be made.
+    bool FollowWindow() {
+        SDL_Surface* ws = SDL_GetWindowSurface(Win);
+        if (!ws) return false;
+        const bool direct = ws->w == W * S && ws->h == H * S && ws->format->BytesPerPixel == 4;
+        if (Ren && (direct ? FrameIsWindow && Frame == ws : !FrameIsWindow)) return true;
+        DropFrame();
+        Shown = DrawList{};
+        Dirty = true;
+        if (!direct) {
+            const Uint32 format =
+                ws->format->BytesPerPixel == 4 ? ws->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGB888);
+            return MakeFrame(format);
+        }
+        Frame = ws;
+        FrameIsWindow = true;
+        return Draws();
     }
 
     // (Re)makes the cursor at the size the frame is shown; false when it cannot.
@@ -151,7 +178,11 @@ struct Device::Impl {
 
     bool MakeFrame(Uint32 format) {
         Frame = SDL_CreateRGBSurfaceWithFormat(0, W * S, H * S, 32, format);
-        if (!Frame) return false;
+        return Frame && Draws();
+    }
+
+    // A software renderer on Frame.
+    bool Draws() {
         Ren = SDL_CreateSoftwareRenderer(Frame);
         Textures.SetRenderer(Ren);
         Textures.SetScale(S);
@@ -165,21 +196,18 @@ struct Device::Impl {
         return SDL_Rect{box.X, box.Y, box.W, box.H};
     }
 
-    // Software path: copies the changed parts of Frame to the window and shows them.
+    // Software path: shows the changed parts of the frame drawn on the window's
+    // surface, or the whole frame of its own enlarged onto it.
     void ShowOnWindow(const std::vector<PixelRect>& damage) {
-        SDL_Surface* ws = SDL_GetWindowSurface(Win);
-        if (!ws) return;
-        if (ws->w == W * S && ws->h == H * S) {
+        if (FrameIsWindow) {
             std::vector<SDL_Rect> rects;
             rects.reserve(damage.size());
-            for (const PixelRect& d : damage) {
-                SDL_Rect src{d.X * S, d.Y * S, d.W * S, d.H * S}, dst = src;
-                SDL_BlitSurface(Frame, &src, ws, &dst);
-                rects.push_back(src);
-            }
+            for (const PixelRect& d : damage) rects.push_back(SDL_Rect{d.X * S, d.Y * S, d.W * S, d.H * S});
             SDL_UpdateWindowSurfaceRects(Win, rects.data(), static_cast<int>(rects.size()));
             return;
         }
+        SDL_Surface* ws = SDL_GetWindowSurface(Win);
+        if (!ws) return;
         // Full screen: the whole frame between black bars, as it is or enlarged by a
         // whole number.
         SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
@@ -275,13 +303,10 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
         }
     }
     if (!P->Gpu) {
-        // Software: the frame is drawn in memory and the window's own surface shows it,
-        // so a frame that changed in a few places is sent to the display in those only.
+        // Software: the frame is drawn on the window's own surface, so a frame that
+        // changed in a few places is sent to the display in those only.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_Surface* ws = SDL_GetWindowSurface(P->Win);
-        if (!ws) return fail(SDL_GetError());
-        const Uint32 format = ws->format->BytesPerPixel == 4 ? ws->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGB888);
-        if (!P->MakeFrame(format)) return fail(SDL_GetError());
+        if (!P->FollowWindow()) return fail(SDL_GetError());
         P->Name = "software (window surface)";
     }
     std::fprintf(stderr, "sudoku: renderer %s, scale %d\n", P->Name.c_str(), P->S);
@@ -295,10 +320,7 @@ void Device::Finalize() {
     P->Textures.SetRenderer(nullptr);
     if (P->Target) SDL_DestroyTexture(P->Target);
     P->Target = nullptr;
-    if (P->Ren) SDL_DestroyRenderer(P->Ren);
-    P->Ren = nullptr;
-    if (P->Frame) SDL_FreeSurface(P->Frame);
-    P->Frame = nullptr;
+    P->DropFrame();
     if (P->Cursor) SDL_FreeCursor(P->Cursor);
     P->Cursor = nullptr;
     if (P->Win) SDL_DestroyWindow(P->Win);
@@ -370,6 +392,7 @@ bool Device::Present(const Canvas& canvas, const ImageList& images, const FontLi
         P->Dirty = true;  // draw at once when it shows again
         return false;
     }
+    if (P->Win && !P->Gpu && !P->FollowWindow()) return false;
     MeasureCommands(canvas, images, fonts, P->Next);
     const PixelRect screen{0, 0, P->W, P->H};
     const std::vector<PixelRect> damage =
@@ -408,14 +431,17 @@ bool Device::ShowsSame(const Canvas& canvas, const ImageList& images, const Font
 
 void Device::WindowToTarget(int& x, int& y) const {
     if (!P->Win || P->Gpu) return;  // the GPU renderer maps the pointer itself
-    SDL_Surface* ws = SDL_GetWindowSurface(P->Win);
-    if (!ws) return;
-    if (ws->w == P->W * P->S && ws->h == P->H * P->S) {
+    // The window's size, not its surface: asking for the surface may make it anew
+    // under the frame being drawn on it.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(P->Win, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return;
+    if (ww == P->W * P->S && wh == P->H * P->S) {
         x /= P->S;
         y /= P->S;
         return;
     }
-    const SDL_Rect box = P->Letterbox(ws->w, ws->h);
+    const SDL_Rect box = P->Letterbox(ww, wh);
     if (box.w <= 0 || box.h <= 0) return;
     x = static_cast<int>((static_cast<long long>(x - box.x) * P->W) / box.w);
     y = static_cast<int>((static_cast<long long>(y - box.y) * P->H) / box.h);

@@ -94,6 +94,14 @@ full_click "${EDIT_BOX[@]}"
 e2e_type "sharp"
 e2e_key Return
 e2e_wait_for "Saves/sharp.sud" test -f "$SAVES/sharp.sud"
+# And back: the 800x600 window draws again at 1x, and clicks land there.
+xdotool keydown alt key Return keyup alt
+e2e_wait_for "the window again" sh -c "xdotool getwindowgeometry '$E2E_WIN' | grep -q 'Geometry: 800x600'"
+drawn_at_1x() {
+    e2e_shot back && [ "$(convert "$E2E_WORK/back.png" -crop 90x18+172+34 +repage -format "%[fx:mean > 0.6]" info:)" = 1 ]
+}
+e2e_wait_for "the frame at 1x" drawn_at_1x
+e2e_save_as back
 kill -TERM "$E2E_GAME_PID"
 e2e_wait_exit 10
 
