@@ -29,7 +29,7 @@ constexpr RequiredImage kRequiredImages[] = {
     {"button1.image", 4},  {"close2.image", 4},      {"mini.image", 4},     {"tpz_com.image", 4},
     {"up.image", 4},       {"askmenu.image", 1},     {"sl_menu.image", 1},  {"helpmenu.image", 1},
     {"listbox.image", 1},  {"editbox.image", 2},     {"editbox_set.image", 1}, {"helptb.image", 1},
-    {"fortext.image", 1},  {"mode.image", 4},
+    {"fortext.image", 1},  {"mode.image", 4},         {"tool.image", 4},
     {"msgmenu.image", 1},  {"levelmenu.image", 1},
 };
 constexpr int kRequiredFonts = 4;

@@ -85,7 +85,10 @@ void TGame::CreatePanels() {
     edit->SetOffset(5, 8);
     edit->CharLimit = 38;
     edit->OnEnter = Handler(&TGame::LoadSave);
-    button(*SaveLoadPanel, "Load", 320, 280, &TGame::LoadSave);
+    edit->KeepFocus = true;
+    TLumButton* action = button(*SaveLoadPanel, "Load", 320, 280, &TGame::LoadSave);
+    SaveLoadPanel->FocusOrder = {list, edit, action, SaveLoadPanel->Buttons[0].get()};
+    SaveLoadPanel->DefaultFocus = 1;
     finish(*SaveLoadPanel, 170, 70);
 
     ConfirmPanel = std::make_unique<TLumForm>("askmenu.image", 0, 0, AImages);
@@ -161,8 +164,22 @@ bool TGame::CloseOpenPanel() {
 }
 
 void TGame::CloseGame(TLumObject*) {
+    AskQuestion("Exit the game?", [this] { CloseForm(); }, {}, true, true);
     ConfirmKind = ConfirmExit;
-    ConfirmPanel->Texts[0]->Text = "Exit the game?";
+}
+
+void TGame::SetQuestion(std::string text, std::function<void()> yes, std::function<void()> no, bool escMeansYes,
+                        bool focusYes) {
+    Question = {std::move(text), std::move(yes), std::move(no), escMeansYes, focusYes};
+    ConfirmKind = ConfirmOther;
+    ConfirmPanel->Texts[0]->Text = Question.Text;
+    ConfirmPanel->DefaultFocus = focusYes ? 0 : 1;
+    ConfirmPanel->FocusIndex = ConfirmPanel->DefaultFocus;
+}
+
+void TGame::AskQuestion(std::string text, std::function<void()> yes, std::function<void()> no, bool escMeansYes,
+                        bool focusYes) {
+    SetQuestion(std::move(text), std::move(yes), std::move(no), escMeansYes, focusYes);
     OpenPanel(PanelId::Confirm);
 }
 
@@ -191,22 +208,21 @@ void TGame::PausedGame(TLumObject*) {
     Sound.Play(SoundClick);
 }
 
+// The action is taken out first: it may ask the next question.
 void TGame::YesClick(TLumObject*) {
     ClosePad();
-    if (ConfirmKind == ConfirmOverwrite) {
-        OverwriteConfirmed = true;
-        SaveGameFile(PendingSaveName);
-        if (Screen.Panel == PanelId::Confirm) ShowPanel(PanelId::None);
-    } else {
-        CloseForm();
-    }
+    const std::function<void()> yes = std::move(Question.Yes);
+    Question.Yes = nullptr;
+    if (yes) yes();
+    else ShowPanel(PanelId::None);
 }
 
 void TGame::NoClick(TLumObject*) {
     ClosePad();
-    if (ConfirmKind == ConfirmOverwrite) {
-        OverwriteConfirmed = false;
-        ShowSaveLoadPanel();
+    const std::function<void()> no = std::move(Question.No);
+    Question.No = nullptr;
+    if (no) {
+        no();
     } else {
         EnterPlaying();
         ShowPanel(PanelId::None);

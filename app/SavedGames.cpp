@@ -16,6 +16,9 @@ constexpr std::size_t kMaxSaveFileBytes = 64 * 1024;
 
 constexpr const char* kSaveEnding = ".sud";
 
+// Two clicks on one row within this many seconds load it.
+constexpr double kDoubleClick = 0.5;
+
 // The one place a game's name becomes a path; empty for a name no file can have.
 std::string SavePath(const std::string& name) {
     const std::string folder = Paths::SavesFolder();
@@ -104,6 +107,10 @@ void TGame::OpenSaveLoadAs(const char* mode, const char* title) {
     ClosePad();
     SaveLoadPanel->Buttons[1]->SetCaption(mode);
     SaveLoadPanel->Texts[0]->Text = title;
+    // A save starts from the game's own name, selected so that typing replaces it.
+    TLumEditBox& edit = *SaveLoadPanel->EditBoxes[0];
+    edit.SetText(std::string(mode) == "Save" ? GameName : std::string());
+    edit.SelectAll();
     OpenSaveLoad();
     Sound.Play(SoundClick);
 }
@@ -134,8 +141,37 @@ void TGame::MouseWheel(int delta) {
 void TGame::CloseSLmenu(TLumObject*) { ClosePanel(true); }
 
 void TGame::SelToLoad(TLumObject*) {
-    SaveLoadPanel->EditBoxes[0]->SetText(SaveLoadPanel->ListBoxes[0]->GetSelected());
+    const TLumListBox& list = *SaveLoadPanel->ListBoxes[0];
+    SaveLoadPanel->EditBoxes[0]->SetText(list.GetSelected());
     Sound.Play(SoundClick);
+    // A second click on the same row soon after the first loads it.
+    const double now = GameClock->Now();
+    const bool twice = list.Clicked && list.SelectedIndex == LastListClickIndex && now - LastListClick <= kDoubleClick;
+    LastListClick = list.Clicked && !twice ? now : -1;
+    LastListClickIndex = list.SelectedIndex;
+    if (twice && SaveLoadPanel->Buttons[1]->Caption == "Load") LoadSave(nullptr);
+}
+
+void TGame::AskDeleteSelected() {
+    const std::string name = SaveLoadPanel->ListBoxes[0]->GetSelected();
+    if (name.empty()) return;
+    const std::string shown = name.size() > 14 ? name.substr(0, 13) + "..." : name;
+    AskQuestion("Delete \"" + shown + "\"?", [this, name] { DeleteSavedGame(name); },
+                [this] { ShowSaveLoadPanel(); });
+}
+
+void TGame::DeleteSavedGame(const std::string& name) {
+    const std::string path = SavePath(name);
+    std::error_code ec;
+    // Only a regular file of that one name goes; anything else stays where it is.
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec) || !std::filesystem::remove(path, ec)) {
+        ShowSaveLoadPanel();
+        ShowMessage("Could not delete " + name + (ec ? ": " + Files::Utf8ToLatin1(ec.message()) : std::string()));
+        return;
+    }
+    if (GameName == name) GameName.clear();
+    OpenSaveLoad();
+    SaveLoadPanel->EditBoxes[0]->SetText("");
 }
 
 void TGame::LoadSave(TLumObject*) {
@@ -159,8 +195,18 @@ void TGame::SaveGameFile(const std::string& name) {
         error = "a name cannot hold \"/\"";
     } else if (Files::FileExists(path) && !OverwriteConfirmed) {
         PendingSaveName = name;
+        SetQuestion(
+            "Rewrite file?",
+            [this] {
+                OverwriteConfirmed = true;
+                SaveGameFile(PendingSaveName);
+                if (Screen.Panel == PanelId::Confirm) ShowPanel(PanelId::None);
+            },
+            [this] {
+                OverwriteConfirmed = false;
+                ShowSaveLoadPanel();
+            });
         ConfirmKind = ConfirmOverwrite;
-        ConfirmPanel->Texts[0]->Text = "Rewrite file?";
         TScreenState next = Screen;
         next.Up = ScreenId::Paused;
         next.Panel = PanelId::Confirm;
@@ -168,7 +214,10 @@ void TGame::SaveGameFile(const std::string& name) {
         return;
     } else {
         // Written beside the old file and renamed over it: a failed save keeps the old one.
-        if (Files::WriteFileAtomic(path, FormatSavedGame(SavedGameOf(Puzzle)), &error)) error.clear();
+        if (Files::WriteFileAtomic(path, FormatSavedGame(SavedGameOf(Puzzle)), &error)) {
+            error.clear();
+            GameName = name;
+        }
         else if (error.empty()) error = "write error";
         inFolder = true;
     }
@@ -201,4 +250,5 @@ void TGame::LoadGameFile(const std::string& name) {
 
     // The whole game is the file's: givens, solution, marks, time; no history.
     StartPuzzle(LoadedPuzzle(game));
+    GameName = name;
 }

@@ -116,6 +116,10 @@ void TLumButton::Update(const TPointer& p) {
     if (Clicked && OnClick) OnClick(this);
 }
 
+void TLumButton::Click() {
+    if (Visible && Enabled && OnClick) OnClick(this);
+}
+
 void TLumButton::Draw(Canvas& canvas) {
     if (!Visible) return;
     TLumSprite::Draw(canvas);
@@ -235,6 +239,8 @@ void TLumEditBox::Focus() {
     Background.Pattern = 1;
 }
 
+void TLumEditBox::SelectAll() { AllSelected = !Text.empty(); }
+
 void TLumEditBox::SetOffset(int dx, int dy) {
     OffsetX = dx;
     OffsetY = dy;
@@ -253,6 +259,7 @@ void TLumEditBox::SetPosition(int x, int y) {
 
 void TLumEditBox::SetText(const std::string& text) {
     Text = text;
+    AllSelected = false;
     PlaceCaret();
 }
 
@@ -274,12 +281,19 @@ void TLumEditBox::Submit() {
 
 void TLumEditBox::Update(const TPointer& p) {
     if (!p.Pressed) return;
-    Focused = Inside(Background.Bounds, p.X, p.Y);
+    Focused = KeepFocus || Inside(Background.Bounds, p.X, p.Y);
     Background.Pattern = Focused ? 1 : 0;
 }
 
 bool TLumEditBox::Type(char c) {
     if (!Focused) return false;
+    if (AllSelected && c != 13) {
+        AllSelected = false;
+        Text.clear();
+        PlaceCaret();
+        if (c == 8) return true;
+    }
+    AllSelected = false;
     if (c == 8)
         DeleteLast();
     else if (c == 13)
@@ -295,6 +309,11 @@ bool TLumEditBox::Type(char c) {
 void TLumEditBox::Draw(Canvas& canvas, int framesPassed) {
     Background.Draw(canvas);
     const size_t shown = ShownLength();
+    if (Font && shown > 0 && AllSelected && Focused) {
+        const TextSize size = Font->TextExtent(std::string_view(Text).substr(0, shown));
+        canvas.Rectangle(RoundInt(TextX) - 1, RoundInt(TextY) - 1, static_cast<int>(size.W) + 2,
+                         static_cast<int>(size.H) + 2, SelectionColor, SelectionColor);
+    }
     if (Font && shown > 0) Font->TextOut(std::string_view(Text).substr(0, shown), TextX, TextY, Color);
     if (!Focused) return;
     BlinkCount += framesPassed;
@@ -432,6 +451,20 @@ void TLumListBox::ScrollDown() {
     }
 }
 
+void TLumListBox::Select(int index) {
+    const int count = static_cast<int>(Items.size());
+    if (count == 0) return;
+    SelectedIndex = std::clamp(index, 0, count - 1);
+    while (SelectedIndex < TopIndex) ScrollUp();
+    while (SelectedIndex > BottomIndex) ScrollDown();
+    Clicked = false;
+    if (OnSelect) OnSelect(this);
+}
+
+void TLumListBox::MoveSelection(int delta) {
+    Select(SelectedIndex < 0 ? 0 : SelectedIndex + delta);
+}
+
 int TLumListBox::LastShown() const {
     return std::min(BottomIndex, static_cast<int>(Items.size()) - 1);
 }
@@ -523,6 +556,7 @@ TLumButton* TLumForm::AddButton(const std::string& imageKey, const std::string& 
                                 int dy, const ImageList& images, BitmapFont* font) {
     Buttons.push_back(std::make_unique<TLumButton>(imageKey, caption, OriginX() + dx,
                                                    OriginY() + dy, images, font));
+    FocusOrder.push_back(Buttons.back().get());
     return Buttons.back().get();
 }
 
@@ -530,6 +564,7 @@ TLumEditBox* TLumForm::AddEditBox(const std::string& imageKey, const std::string
                                   int dx, int dy, const ImageList& images, BitmapFont* font) {
     EditBoxes.push_back(std::make_unique<TLumEditBox>(imageKey, caretKey, OriginX() + dx,
                                                       OriginY() + dy, images, font));
+    FocusOrder.push_back(EditBoxes.back().get());
     return EditBoxes.back().get();
 }
 
@@ -551,6 +586,7 @@ TLumListBox* TLumForm::AddListBox(const std::string& imageKey, int dx, int dy, i
                                   int rowHeight, const ImageList& images, BitmapFont* font) {
     ListBoxes.push_back(std::make_unique<TLumListBox>(imageKey, OriginX() + dx, OriginY() + dy,
                                                       shownChars, rowHeight, images, font));
+    FocusOrder.push_back(ListBoxes.back().get());
     return ListBoxes.back().get();
 }
 
@@ -614,6 +650,84 @@ bool TLumForm::Type(char c) {
     return false;
 }
 
+TLumObject* TLumForm::FocusedChild() const {
+    if (FocusIndex < 0 || FocusIndex >= static_cast<int>(FocusOrder.size())) return nullptr;
+    return FocusOrder[static_cast<size_t>(FocusIndex)];
+}
+
+void TLumForm::SetFocus(const TLumObject* child) {
+    const auto it = std::find(FocusOrder.begin(), FocusOrder.end(), child);
+    FocusIndex = it == FocusOrder.end() ? -1 : static_cast<int>(it - FocusOrder.begin());
+}
+
+namespace {
+// A hidden or disabled button is passed over by Tab.
+bool TakesFocus(const TLumObject* child) {
+    if (const auto* b = dynamic_cast<const TLumButton*>(child)) return b->Visible && b->Enabled;
+    return child != nullptr;
+}
+
+const TLumRect* FocusBounds(const TLumObject* child) {
+    if (const auto* b = dynamic_cast<const TLumButton*>(child)) return &b->Bounds;
+    if (const auto* e = dynamic_cast<const TLumEditBox*>(child)) return &e->Background.Bounds;
+    if (const auto* l = dynamic_cast<const TLumListBox*>(child)) return &l->Background.Bounds;
+    if (const auto* t = dynamic_cast<const TLumTextBox*>(child)) return &t->Background.Bounds;
+    return nullptr;
+}
+}  // namespace
+
+bool TLumForm::Key(TLumKey key) {
+    if (!Visible) return false;
+    FocusShown = true;
+    const int n = static_cast<int>(FocusOrder.size());
+    const auto step = [&](int dir) {
+        if (n == 0) return;
+        int i = FocusIndex < 0 ? (dir > 0 ? -1 : 0) : FocusIndex;
+        for (int k = 0; k < n; ++k) {
+            i = ((i + dir) % n + n) % n;
+            if (TakesFocus(FocusOrder[static_cast<size_t>(i)])) break;
+        }
+        FocusIndex = i;
+    };
+    TLumListBox* list = ListBoxes.empty() ? nullptr : ListBoxes.front().get();
+    switch (key) {
+    case TLumKey::Next: step(1); return n > 0;
+    case TLumKey::Previous: step(-1); return n > 0;
+    case TLumKey::Activate: {
+        TLumObject* child = FocusedChild();
+        if (auto* b = dynamic_cast<TLumButton*>(child)) {
+            b->Click();
+            return true;
+        }
+        if (auto* e = dynamic_cast<TLumEditBox*>(child)) {
+            e->Submit();
+            return true;
+        }
+        // Enter on a list acts as the panel's edit box does on its text.
+        if (dynamic_cast<TLumListBox*>(child) && !EditBoxes.empty()) {
+            EditBoxes.front()->Submit();
+            return true;
+        }
+        return false;
+    }
+    default: break;
+    }
+    if (!list) {
+        step(key == TLumKey::Up || key == TLumKey::Home || key == TLumKey::PageUp ? -1 : 1);
+        return n > 0;
+    }
+    switch (key) {
+    case TLumKey::Up: list->MoveSelection(-1); break;
+    case TLumKey::Down: list->MoveSelection(1); break;
+    case TLumKey::Home: list->Select(0); break;
+    case TLumKey::End: list->Select(static_cast<int>(list->Items.size()) - 1); break;
+    case TLumKey::PageUp: list->MoveSelection(-list->PageRows()); break;
+    case TLumKey::PageDown: list->MoveSelection(list->PageRows()); break;
+    default: break;
+    }
+    return true;
+}
+
 void TLumForm::Draw(Canvas& canvas, int framesPassed) {
     if (!Visible) return;
     Background.Draw(canvas);
@@ -622,4 +736,11 @@ void TLumForm::Draw(Canvas& canvas, int framesPassed) {
     for (auto& b : Buttons) b->Draw(canvas);
     for (auto& t : Texts) t->Draw();
     for (auto& l : ListBoxes) l->Draw(canvas);
+    // The focus ring: two pixels just outside the child, in the panel's focus colour.
+    const TLumObject* focused = FocusedChild();
+    if (const TLumRect* r = FocusShown && TakesFocus(focused) ? FocusBounds(focused) : nullptr) {
+        for (int k = 2; k <= 3; ++k)
+            canvas.Rectangle(r->Left - k, r->Top - k, r->Right - r->Left + 1 + 2 * k,
+                             r->Bottom - r->Top + 1 + 2 * k, kClear, FocusColor);
+    }
 }

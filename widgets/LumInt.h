@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     void SetColors(Color normal, Color hover, Color disabled);
     void Update(const TPointer& p);
     void Draw(Canvas& canvas);
+    // A click from the keyboard: the handler runs as for a click, if the button works.
+    void Click();
 
     Color NormalColor = kWhite;
     Color DisabledColor = kWhite;
@@ -105,6 +108,13 @@ public:
     size_t ShownLength() const;
     // Takes the keyboard without a click, as when its panel opens.
     void Focus();
+    // The whole text selected: the next character typed replaces it, Backspace clears it.
+    void SelectAll();
+
+    bool AllSelected = false;
+    // Presses elsewhere in the panel (its list, the list's arrows) leave the keys here.
+    bool KeepFocus = false;
+    ::Color SelectionColor = RGBA(0, 100, 225, 140);
 
     TLumSprite Background;
     bool CaretOn = false;
@@ -171,6 +181,13 @@ public:
     std::string GetSelected() const;
     void ScrollUp();
     void ScrollDown();
+    // Selects an item (clamped to the list), scrolls it into view and raises OnSelect;
+    // nothing happens on an empty list.
+    void Select(int index);
+    // Moves the selection by delta items; with nothing selected, starts at the first.
+    void MoveSelection(int delta);
+    // Rows the box shows at once.
+    int PageRows() const { return std::max(BottomIndex - TopIndex + 1, 1); }
     // Wheel steps (positive: up) scroll the list while the point is over it or its
     // arrows; true when they did.
     bool Wheel(int steps, int mouseX, int mouseY);
@@ -190,6 +207,7 @@ public:
     int OffsetY = 0;
     Color ItemColor = kWhite;
     Color RowFill = kClear;
+
     Color SelectColor = kClear;
     Color HoverColor = kClear;
     std::vector<std::string> Items;
@@ -205,7 +223,7 @@ public:
     double TextY = 0;
     bool MouseOver = false;
     bool Armed = false;
-    bool Clicked = false;
+    bool Clicked = false;  // the last selection was a click (not a key)
     TNotifyEvent OnSelect;
     TLumScroll Scroll;
 
@@ -217,8 +235,12 @@ private:
     void DrawBand(Canvas& canvas, int row, Color color) const;
 };
 
+// What the keyboard asks of a panel, named here so the widgets know no key codes.
+enum class TLumKey { Next, Previous, Activate, Up, Down, Home, End, PageUp, PageDown };
+
 // A panel: a background with children at offsets from its corner, shown, drawn,
 // updated and moved as one. Children are reached by their index in their list.
+// One child at a time has the keyboard's focus, drawn as a ring; Tab walks FocusOrder.
 class TLumForm : public TLumObject {
 public:
     TLumForm(const std::string& imageKey, int x, int y, const ImageList& images);
@@ -240,6 +262,21 @@ public:
     void Draw(Canvas& canvas, int framesPassed = 1);
     // The child drawn topmost at a point (a list box, button or edit box), or none.
     const TLumObject* TopmostAt(int x, int y) const;
+    // A key for the focused child or the focus itself; false when nothing took it.
+    // Up, Down, Home, End and the page keys go to the panel's list when it has one, and
+    // otherwise move the focus back or on.
+    bool Key(TLumKey key);
+    // The focused child, or nullptr.
+    TLumObject* FocusedChild() const;
+    void SetFocus(const TLumObject* child);
+
+    // Children that take the focus, in Tab order; by default in the order added.
+    std::vector<TLumObject*> FocusOrder;
+    int FocusIndex = -1;  // into FocusOrder; -1: no focus shown
+    int DefaultFocus = 0;  // the focus when the panel opens
+    // The ring shows once the keyboard is in use here (a panel opened by a click has none).
+    bool FocusShown = false;
+    Color FocusColor = RGBA(255, 216, 74, 255);
 
     TLumSprite Background;
     bool Visible = true;

@@ -31,7 +31,8 @@ TEST_F(GameKeys, FormHandsKeypadDigitsAndArrowsAsPlayKeys) {
     const std::pair<int, int> cases[] = {
         {SDLK_KP_1, '1'}, {SDLK_KP_9, '9'}, {SDLK_KP_0, '0'}, {SDLK_LEFT, kCodeLeft},
         {SDLK_RIGHT, kCodeRight}, {SDLK_UP, kCodeUp}, {SDLK_DOWN, kCodeDown}, {SDLK_KP_ENTER, 13},
-        {SDLK_5, '5'}, {SDLK_n, 'n'}, {SDLK_DELETE, 127}, {SDLK_F1, SDLK_F1},
+        {SDLK_5, '5'}, {SDLK_n, 'n'}, {SDLK_DELETE, 127}, {SDLK_F1, kCodeF1},
+        {SDLK_HOME, kCodeHome}, {SDLK_PAGEDOWN, kCodePageDown}, {SDLK_TAB, kCodeTab}, {SDLK_F2, SDLK_F2},
     };
     for (auto [sdl, code] : cases) EXPECT_EQ(KeyCodeFromSdl(sdl), code) << sdl;
 }
