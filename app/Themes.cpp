@@ -67,8 +67,10 @@ void TGame::ApplyTheme(int index) {
         }
     HighlightColor = t.Highlight;
     ThemeIndex = index;
-    // The focus ring in the theme's own colour, opaque.
-    const Color ring = RGBA(ColorR(t.Highlight), ColorG(t.Highlight), ColorB(t.Highlight), 255);
+    // The focus ring in the theme's own colour, lightened halfway to white so that it
+    // stands out on the dark panels.
+    const auto light = [](unsigned v) { return (v + 255) / 2; };
+    const Color ring = RGBA(light(ColorR(t.Highlight)), light(ColorG(t.Highlight)), light(ColorB(t.Highlight)), 255);
     for (TLumForm* panel : {DifficultyPanel.get(), SaveLoadPanel.get(), ConfirmPanel.get(), HelpPanel.get()})
         if (panel) panel->FocusColor = ring;
     ConflictTint = Color4All(kConflictTint);
