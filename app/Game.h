@@ -290,6 +290,11 @@ public:
     void AskDeleteSelected();
     // Removes that one saved game's file and shows the list again.
     void DeleteSavedGame(const std::string& name);
+    // The file a name in the panel stands for: the selected row's when the name is that
+    // row's, else the file of that name; empty for a name no file can have.
+    std::string SavedGamePath(const std::string& name) const;
+    // The listed games' file names (UTF-8, without the ending), row by row.
+    std::vector<std::string> ListedStems;
     // The name the game on the board was loaded or saved as; empty for a new game.
     std::string GameName;
     double LastListClick = -1;  // game clock time of the last click on a row

@@ -417,6 +417,7 @@ void TLumListBox::DeleteItem(int index) {
     index = std::min(index, last);
     Items.erase(Items.begin() + index);
     if (index < static_cast<int>(Captions.size())) Captions.erase(Captions.begin() + index);
+    if (index < static_cast<int>(Details.size())) Details.erase(Details.begin() + index);
     --Count;
     // The selection stays on its item; a deleted item is no longer selected.
     if (SelectedIndex == index)
@@ -425,9 +426,16 @@ void TLumListBox::DeleteItem(int index) {
         --SelectedIndex;
 }
 
+void TLumListBox::SetDetail(int index, const std::string& text) {
+    if (index < 0 || index >= static_cast<int>(Items.size())) return;
+    if (static_cast<int>(Details.size()) <= index) Details.resize(static_cast<size_t>(index) + 1);
+    Details[static_cast<size_t>(index)] = text;
+}
+
 void TLumListBox::Clear() {
     Items.clear();
     Captions.clear();
+    Details.clear();
     Count = 0;
     SelectedIndex = -1;
 }
@@ -492,7 +500,9 @@ std::string TLumListBox::RowText(int index) const {
     const size_t i = static_cast<size_t>(index);
     const std::string& text = i < Captions.size() && !Captions[i].empty() ? Captions[i] : Items[i];
     const size_t limit = static_cast<size_t>(std::max(ShownChars, 0));
-    const int room = Background.Width > 0 ? Background.Width - 2 * OffsetX : 0;
+    int room = Background.Width > 0 ? Background.Width - 2 * OffsetX : 0;
+    // The detail keeps its place at the right; the text ends before it.
+    if (i < Details.size() && !Details[i].empty() && room > 0) room -= TextWidth(Font, Details[i]) + 12;
     if (!Font || room <= 0) return text.size() <= limit ? text : text.substr(0, limit) + "...";
     if (text.size() <= limit && TextWidth(Font, text) <= room) return text;
     return text.substr(0, LongestFit(Font, text, limit, room, "...")) + "...";
@@ -538,8 +548,14 @@ void TLumListBox::Draw(Canvas& canvas) {
     if (Font) {
         const int px = RoundInt(TextX);
         const int py = RoundInt(TextY);
-        for (int i = TopIndex; i <= LastShown(); ++i)
-            Font->TextOut(RowText(i), px, py + (i - TopIndex) * RowHeight, ItemColor);
+        const int right = RoundInt(TextX) + Background.Width - 2 * OffsetX;
+        for (int i = TopIndex; i <= LastShown(); ++i) {
+            const int y = py + (i - TopIndex) * RowHeight;
+            Font->TextOut(RowText(i), px, y, ItemColor);
+            const size_t k = static_cast<size_t>(i);
+            if (k < Details.size() && !Details[k].empty())
+                Font->TextOut(Details[k], right - TextWidth(Font, Details[k]), y, DetailColor);
+        }
     }
     Scroll.Draw(canvas);
 }

@@ -176,6 +176,8 @@ public:
     // An item drawn as caption instead of its own text (a name that would look blank).
     void AddItem(const std::string& text, const std::string& caption);
     void DeleteItem(int index);
+    // A second text for an item, drawn at the right end of its row.
+    void SetDetail(int index, const std::string& text);
     void Clear();
     // The selected item; empty when nothing is selected.
     std::string GetSelected() const;
@@ -212,6 +214,8 @@ public:
     Color HoverColor = kClear;
     std::vector<std::string> Items;
     std::vector<std::string> Captions;  // beside Items; empty: the item's own text
+    std::vector<std::string> Details;   // beside Items; may be shorter
+    ::Color DetailColor = RGBA(170, 190, 210, 255);
     int TopIndex = 0;
     int BottomIndex = 0;
     int HoverRow = 0;

@@ -203,6 +203,9 @@ TEST_F(PackedArchive, FourFontsInOrderCoveringLatin1) {
             }
         }
         EXPECT_EQ(f.Glyphs[' '].W, 0);
+        // The box drawn for a letter the font lacks.
+        EXPECT_TRUE(f.Glyphs[127].Present);
+        EXPECT_GT(f.Glyphs[127].W, 0);
         for (int y = 0; y < atlas.s->h; ++y)
             for (int x = 0; x < atlas.s->w; ++x) {
                 const Uint8* px = atlas.At(x, y);
