@@ -284,7 +284,7 @@ public:
     void LoadGameFile(const std::string& name);
     // The save/load panel shown (again): the name box takes the keys typed from now on.
     void ShowSaveLoadPanel();
-    // The mouse wheel scrolls the list of saved games under the pointer.
+    // The mouse wheel scrolls the list of saved games or the help under the pointer.
     void MouseWheel(int delta);
     // Asks whether to delete the game selected in the list; nothing without a selection.
     void AskDeleteSelected();

@@ -105,6 +105,7 @@ void TGame::CreatePanels() {
     TLumTextBox* help = HelpPanel->AddTextBox("helptb.image", ASDb1.ReadText("help.txt"), 167, 40, AImages, font0);
     help->Color = kPanelText;
     help->SetOffset(3, 3);
+    help->AddScroll(AImages);
     finish(*HelpPanel, 170, 70);
 }
 

@@ -209,6 +209,10 @@ void TGame::ShowSaveLoadPanel() {
 void TGame::MouseWheel(int delta) {
     if (Screen.Panel == PanelId::SaveLoad && !Screen.Message)
         SaveLoadPanel->ListBoxes[0]->Wheel(delta, Pointer.X, Pointer.Y);
+    // The help scrolls three lines a notch under the pointer.
+    TLumTextBox& help = *HelpPanel->TextBoxes[0];
+    if (Screen.Panel == PanelId::Help && !Screen.Message && InsideRect(help.Background.Bounds, Pointer.X, Pointer.Y))
+        help.ScrollBy(-3 * delta);
 }
 
 void TGame::CloseSLmenu(TLumObject*) { ClosePanel(true); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 
 namespace {
@@ -171,37 +172,85 @@ void TLumTextBox::SetPosition(int x, int y) {
     Background.SetPosition(x, y);
     TextX = Background.X + OffsetX;
     TextY = Background.Y + OffsetY;
+    if (Scroll) Scroll->SetPosition(x + Background.Width - Scroll->UpArrow.Width - OffsetX, y + OffsetY);
+}
+
+TLumTextBox::~TLumTextBox() = default;
+
+namespace {
+// A piece of a text box's text where the layout puts it.
+struct TPlacedWord {
+    std::string Piece;
+    int X = 0;
+    int Line = 0;
+};
+}  // namespace
+
+// The words laid out in lines within `limit` pixels.
+static std::vector<TPlacedWord> LayOut(const BitmapFont* font, const std::vector<std::string>& words, int limit) {
+    std::vector<TPlacedWord> placed;
+    if (!font) return placed;
+    int penX = 0, line = 0, lineWidth = 0;
+    std::string piece;
+    for (const std::string& word : words) {
+        piece.assign(word).push_back(' ');
+        const int pw = static_cast<int>(font->TextExtent(piece).W);
+        if (word == "#13") {
+            lineWidth = 0;
+            penX = 0;
+            ++line;
+            continue;
+        }
+        lineWidth += pw;
+        if (lineWidth >= limit) {
+            penX = 0;
+            ++line;
+            lineWidth = pw;
+        }
+        placed.push_back({piece, penX, line});
+        penX += pw;
+    }
+    return placed;
+}
+
+static int LineStep(const BitmapFont* font) { return font ? static_cast<int>(font->TextExtent(" ").H) + 2 : 1; }
+
+void TLumTextBox::AddScroll(const ImageList& images) {
+    Scroll = std::make_unique<TLumScroll>(0, 0, Background.Height - 2 * OffsetY, images);
+    Scroll->UpArrow.OnClick = [this](TLumObject*) { ScrollBy(-3); };
+    Scroll->DownArrow.OnClick = [this](TLumObject*) { ScrollBy(3); };
+    SetPosition(static_cast<int>(Background.X), static_cast<int>(Background.Y));
+}
+
+int TLumTextBox::LineCount() const {
+    const int limit = Background.Width - OffsetY - OffsetX - (Scroll ? Scroll->UpArrow.Width + 2 : 0);
+    const auto placed = LayOut(Font, Words, limit);
+    return placed.empty() ? 0 : placed.back().Line + 1;
+}
+
+int TLumTextBox::LinesShown() const {
+    return std::max((Background.Height - 2 * OffsetY + 2) / LineStep(Font), 1);
+}
+
+void TLumTextBox::ScrollTo(int line) { FirstLine = std::clamp(line, 0, std::max(LineCount() - LinesShown(), 0)); }
+
+void TLumTextBox::ScrollBy(int lines) { ScrollTo(FirstLine + lines); }
+
+void TLumTextBox::Update(const TPointer& p) {
+    if (Scroll) Scroll->Update(p);
 }
 
 void TLumTextBox::Draw(Canvas& canvas) {
     Background.Draw(canvas);
     if (!Font) return;
-    const int left = RoundInt(TextX);
-    int penX = left;
-    int penY = RoundInt(TextY);
-    int lineWidth = 0;
-    const int limit = Background.Width - OffsetY - OffsetX;
-    std::string piece;
-    for (const std::string& word : Words) {
-        piece.assign(word).push_back(' ');
-        const TextSize size = Font->TextExtent(piece);
-        const int pw = static_cast<int>(size.W);
-        const int ph = static_cast<int>(size.H);
-        if (word == "#13") {
-            lineWidth = 0;
-            penX = left;
-            penY += ph + 2;
-            continue;
-        }
-        lineWidth += pw;
-        if (lineWidth >= limit) {
-            penX = left;
-            penY += ph + 2;
-            lineWidth = pw;
-        }
-        Font->TextOut(piece, penX, penY, Color);
-        penX += pw;
-    }
+    const int limit = Background.Width - OffsetY - OffsetX - (Scroll ? Scroll->UpArrow.Width + 2 : 0);
+    const int step = LineStep(Font);
+    // Without arrows every line is drawn, as the text was laid out to fit.
+    const int lastLine = Scroll ? FirstLine + LinesShown() - 1 : INT32_MAX;
+    for (const TPlacedWord& w : LayOut(Font, Words, limit))
+        if (w.Line >= FirstLine && w.Line <= lastLine)
+            Font->TextOut(w.Piece, RoundInt(TextX) + w.X, RoundInt(TextY) + (w.Line - FirstLine) * step, Color);
+    if (Scroll && LineCount() > LinesShown()) Scroll->Draw(canvas);
 }
 
 // ---- TLumEditBox ----
@@ -632,6 +681,9 @@ const TLumObject* TLumForm::TopmostAt(int x, int y) const {
             Inside(l.Scroll.DownArrow.Bounds, x, y))
             return &l;
     }
+    for (auto it = TextBoxes.rbegin(); it != TextBoxes.rend(); ++it)
+        if ((*it)->Scroll && (Inside((*it)->Scroll->UpArrow.Bounds, x, y) || Inside((*it)->Scroll->DownArrow.Bounds, x, y)))
+            return it->get();
     for (auto it = Buttons.rbegin(); it != Buttons.rend(); ++it)
         if ((*it)->Visible && Inside((*it)->Bounds, x, y)) return it->get();
     for (auto it = EditBoxes.rbegin(); it != EditBoxes.rend(); ++it)
@@ -657,6 +709,7 @@ void TLumForm::Update(const TPointer& p) {
         l->Update(l.get() == top ? p : away);
         if (!Visible) return;
     }
+    for (auto& t : TextBoxes) t->Update(t.get() == top ? p : away);
 }
 
 bool TLumForm::Type(char c) {
@@ -727,6 +780,20 @@ bool TLumForm::Key(TLumKey key) {
         return false;
     }
     default: break;
+    }
+    // A text that scrolls takes the keys that move in it.
+    for (auto& t : TextBoxes) {
+        if (!t->Scroll) continue;
+        const int page = std::max(t->LinesShown() - 1, 1);
+        switch (key) {
+        case TLumKey::Up: t->ScrollBy(-1); break;
+        case TLumKey::Down: t->ScrollBy(1); break;
+        case TLumKey::Home: t->ScrollTo(0); break;
+        case TLumKey::End: t->ScrollTo(t->LineCount()); break;
+        case TLumKey::PageUp: t->ScrollBy(-page); break;
+        default: t->ScrollBy(page); break;
+        }
+        return true;
     }
     if (!list) {
         step(key == TLumKey::Up || key == TLumKey::Home || key == TLumKey::PageUp ? -1 : 1);

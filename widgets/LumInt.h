@@ -67,7 +67,10 @@ public:
     int Y = 0;
 };
 
+class TLumScroll;
+
 // A picture with a word-wrapped text on it; "#13" as a word of its own breaks the line.
+// A text longer than the picture scrolls by lines once it has arrows (AddScroll).
 class TLumTextBox : public TLumObject {
 public:
     TLumTextBox(const std::string& imageKey, const std::string& text, int x, int y,
@@ -76,6 +79,16 @@ public:
     void SetOffset(int dx, int dy);
     void SetPosition(int x, int y);
     void Draw(Canvas& canvas);
+    ~TLumTextBox() override;
+
+    // Arrows at the picture's right edge, inside it; the text wraps before them.
+    void AddScroll(const ImageList& images);
+    void Update(const TPointer& p);
+    // Lines the text takes, lines the picture shows, and scrolling by lines (kept in range).
+    int LineCount() const;
+    int LinesShown() const;
+    void ScrollBy(int lines);
+    void ScrollTo(int line);
 
     TLumSprite Background;
     BitmapFont* Font = nullptr;
@@ -83,6 +96,8 @@ public:
     int OffsetY = 0;
     ::Color Color = kWhite;
     std::vector<std::string> Words;
+    int FirstLine = 0;  // the line shown at the top
+    std::unique_ptr<TLumScroll> Scroll;
     double TextX = 0;
     double TextY = 0;
 };

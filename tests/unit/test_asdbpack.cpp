@@ -244,8 +244,9 @@ TEST_F(PackedArchive, HelpTextFitsItsBox) {
     EXPECT_EQ(help.find_first_of("\r\n\t"), std::string::npos);
     EXPECT_EQ(help.find("  "), std::string::npos);
     EXPECT_NE(help.find(" #13 "), std::string::npos);
-    // The text box's own layout: box 270 wide with a 3-pixel inset on each side.
-    const int limit = 270 - 3 - 3;
+    // The text box's own layout: box 270 wide with a 3-pixel inset on each side and its
+    // scroll arrows (20 wide, 2 apart) inside the right edge.
+    const int limit = 270 - 3 - 3 - 22;
     std::vector<std::string> words(1);
     for (char c : help) {
         if (c == ' ') words.emplace_back();
@@ -267,7 +268,8 @@ TEST_F(PackedArchive, HelpTextFitsItsBox) {
             w = pw;
         }
     }
-    EXPECT_LE(y + fonts[0]->LineHeight, 380 - 8) << "help text runs off its box";
+    // Longer than the box, it scrolls; three boxes' worth would be too much to read.
+    EXPECT_LE(y + fonts[0]->LineHeight, 3 * (380 - 8)) << "help text too long";
 }
 
 TEST_F(PackedArchive, SayingsAreShortLinesEndedByCrLf) {

@@ -411,3 +411,34 @@ TEST_F(GameKeys, EscAnswersNoExceptToTheExitQuestion) {
     PressKey(kCodeEsc);
     EXPECT_TRUE(G->MainForm.IsClosed());
 }
+
+// The help is longer than its box: keys, the wheel and the arrows scroll it, within its lines.
+TEST_F(GameKeys, HelpScrollsByKeysWheelAndArrows) {
+    StartToIdle();
+    PressKey(kCodeF1);
+    TLumTextBox& help = *G->HelpPanel->TextBoxes[0];
+    const int last = help.LineCount() - help.LinesShown();
+    ASSERT_GT(last, 0);
+    const int page = help.LinesShown() - 1;
+    const struct {
+        std::function<void()> Do;
+        int Line;
+    } cases[] = {
+        {[&] { PressKey(kCodeDown); }, 1},
+        {[&] { PressKey(kCodeUp); PressKey(kCodeUp); }, 0},
+        {[&] { PressKey(kCodePageDown); }, std::min(page, last)},
+        {[&] { PressKey(kCodeEnd); }, last},
+        {[&] { PressKey(kCodeDown); }, last},
+        {[&] { PressKey(kCodeHome); }, 0},
+        {[&] { MoveTo(CenterX(help.Background), CenterY(help.Background));
+               Wheel(-1, CenterX(help.Background), CenterY(help.Background)); }, std::min(3, last)},
+        {[&] { ClickOn(help.Scroll->UpArrow); }, 0},
+        {[&] { ClickOn(help.Scroll->DownArrow); }, std::min(3, last)},
+    };
+    for (const auto& c : cases) {
+        c.Do();
+        EXPECT_EQ(help.FirstLine, c.Line);
+    }
+    PressKey(kCodeEsc);
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::None);
+}
