@@ -104,9 +104,10 @@ bool TGame::CheckArchive() {
             return refuse(std::string("the image \"") + req.Key + "\" is damaged: it holds fewer than " +
                           std::to_string(req.Patterns) + " patterns.");
     }
-    if (AFonts.Count() < kRequiredFonts)
-        return refuse(std::to_string(kRequiredFonts) + " fonts are needed, " + std::to_string(AFonts.Count()) +
-                      " found.");
+    // The game's four fonts come first, in order; the caption face's other pages follow.
+    for (int i = 0; i < kRequiredFonts; ++i)
+        if (i >= AFonts.Count() || AFonts[i]->Key != "font" + std::to_string(i) + ".font")
+            return refuse("the font \"font" + std::to_string(i) + ".font\" is missing.");
     return true;
 }
 

@@ -81,6 +81,16 @@ void TGame::CreatePanels() {
     list->SetOffset(5, 5);
     list->SetColors(RGBA(0, 100, 100, 100), RGBA(0, 100, 225, 100));
     list->OnSelect = Handler(&TGame::SelToLoad);
+    // Names beyond Latin-1 are drawn with the caption face's other pages.
+    list->Pages.assign(5, nullptr);
+    for (int i = 0; i < AFonts.Count(); ++i) {
+        BitmapFont* f = AFonts[i];
+        for (int page : {1, 3, 4})
+            if (f->Key == "font0.p" + std::to_string(page) + ".font") {
+                f->Interleave = font0->Interleave;
+                list->Pages[static_cast<size_t>(page)] = f;
+            }
+    }
     TLumEditBox* edit = SaveLoadPanel->AddEditBox("editbox.image", "editbox_set.image", 10, 280, AImages, font0);
     edit->SetOffset(5, 8);
     edit->CharLimit = 38;

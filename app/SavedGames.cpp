@@ -194,6 +194,7 @@ void TGame::OpenSaveLoad() {
     for (const TListedGame& g : SavedGames()) {
         list.AddItem(g.Name, BlankNameCaption(g.Name));
         list.SetDetail(list.Count - 1, g.Detail);
+        if (g.Name.find(kNoGlyph) != std::string::npos) list.SetWide(list.Count - 1, g.Key);
         ListedStems.push_back(g.Stem);
     }
     OpenPanel(PanelId::SaveLoad);

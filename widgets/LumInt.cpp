@@ -467,6 +467,7 @@ void TLumListBox::DeleteItem(int index) {
     Items.erase(Items.begin() + index);
     if (index < static_cast<int>(Captions.size())) Captions.erase(Captions.begin() + index);
     if (index < static_cast<int>(Details.size())) Details.erase(Details.begin() + index);
+    if (index < static_cast<int>(Wide.size())) Wide.erase(Wide.begin() + index);
     --Count;
     // The selection stays on its item; a deleted item is no longer selected.
     if (SelectedIndex == index)
@@ -481,10 +482,17 @@ void TLumListBox::SetDetail(int index, const std::string& text) {
     Details[static_cast<size_t>(index)] = text;
 }
 
+void TLumListBox::SetWide(int index, const std::u32string& text) {
+    if (index < 0 || index >= static_cast<int>(Items.size())) return;
+    if (static_cast<int>(Wide.size()) <= index) Wide.resize(static_cast<size_t>(index) + 1);
+    Wide[static_cast<size_t>(index)] = text;
+}
+
 void TLumListBox::Clear() {
     Items.clear();
     Captions.clear();
     Details.clear();
+    Wide.clear();
     Count = 0;
     SelectedIndex = -1;
 }
@@ -549,9 +557,7 @@ std::string TLumListBox::RowText(int index) const {
     const size_t i = static_cast<size_t>(index);
     const std::string& text = i < Captions.size() && !Captions[i].empty() ? Captions[i] : Items[i];
     const size_t limit = static_cast<size_t>(std::max(ShownChars, 0));
-    int room = Background.Width > 0 ? Background.Width - 2 * OffsetX : 0;
-    // The detail keeps its place at the right; the text ends before it.
-    if (i < Details.size() && !Details[i].empty() && room > 0) room -= TextWidth(Font, Details[i]) + 12;
+    const int room = TextRoom(i);
     if (!Font || room <= 0) return text.size() <= limit ? text : text.substr(0, limit) + "...";
     if (text.size() <= limit && TextWidth(Font, text) <= room) return text;
     return text.substr(0, LongestFit(Font, text, limit, room, "...")) + "...";
@@ -585,6 +591,56 @@ void TLumListBox::Update(const TPointer& p) {
     Scroll.Update(p);
 }
 
+int TLumListBox::TextRoom(size_t i) const {
+    int room = Background.Width > 0 ? Background.Width - 2 * OffsetX : 0;
+    // The detail keeps its place at the right; the text ends before it.
+    if (i < Details.size() && !Details[i].empty() && room > 0) room -= TextWidth(Font, Details[i]) + 12;
+    return room;
+}
+
+// Runs of characters of one page, each with its font; cut with "..." to the room.
+void TLumListBox::DrawWide(const std::u32string& text, int x, int y, int room) const {
+    struct Piece {
+        const BitmapFont* F;
+        char Byte;
+        int W;
+    };
+    std::vector<Piece> pieces;
+    int total = 0;
+    for (char32_t c : text) {
+        const size_t page = c >> 8;
+        const BitmapFont* f = page < Pages.size() ? Pages[page] : nullptr;
+        if (page == 0 || !f || !f->Glyphs[c & 0xFF].Present) f = Font;
+        const char byte = static_cast<char>(f == Font && c > 0xFF ? 127 : c & 0xFF);
+        const int w = TextWidth(f, std::string_view(&byte, 1));
+        pieces.push_back({f, byte, w});
+        total += w;
+    }
+    const int dots = TextWidth(Font, "...");
+    const bool cut = total > room;
+    int used = 0;
+    std::string run;
+    const BitmapFont* runFont = nullptr;
+    const auto flush = [&] {
+        if (runFont && !run.empty()) {
+            runFont->TextOut(run, x, y, ItemColor);
+            x += TextWidth(runFont, run);
+        }
+        run.clear();
+    };
+    for (const Piece& p : pieces) {
+        if (cut && used + p.W + dots > room) break;
+        if (p.F != runFont) {
+            flush();
+            runFont = p.F;
+        }
+        run += p.Byte;
+        used += p.W;
+    }
+    flush();
+    if (cut && Font) Font->TextOut("...", x, y, ItemColor);
+}
+
 void TLumListBox::DrawBand(Canvas& canvas, int row, Color color) const {
     canvas.Rectangle(RoundInt(TextX) - 2, RoundInt(TextY) + row * RowHeight,
                      Background.Width - 2 * OffsetX, RowHeight, color, color);
@@ -600,8 +656,11 @@ void TLumListBox::Draw(Canvas& canvas) {
         const int right = RoundInt(TextX) + Background.Width - 2 * OffsetX;
         for (int i = TopIndex; i <= LastShown(); ++i) {
             const int y = py + (i - TopIndex) * RowHeight;
-            Font->TextOut(RowText(i), px, y, ItemColor);
             const size_t k = static_cast<size_t>(i);
+            if (k < Wide.size() && !Wide[k].empty())
+                DrawWide(Wide[k], px, y, TextRoom(k));
+            else
+                Font->TextOut(RowText(i), px, y, ItemColor);
             if (k < Details.size() && !Details[k].empty())
                 Font->TextOut(Details[k], right - TextWidth(Font, Details[k]), y, DetailColor);
         }

@@ -193,6 +193,8 @@ public:
     void DeleteItem(int index);
     // A second text for an item, drawn at the right end of its row.
     void SetDetail(int index, const std::string& text);
+    // An item's characters when some lie beyond Latin-1: the row is drawn from these.
+    void SetWide(int index, const std::u32string& text);
     void Clear();
     // The selected item; empty when nothing is selected.
     std::string GetSelected() const;
@@ -230,6 +232,10 @@ public:
     std::vector<std::string> Items;
     std::vector<std::string> Captions;  // beside Items; empty: the item's own text
     std::vector<std::string> Details;   // beside Items; may be shorter
+    std::vector<std::u32string> Wide;   // beside Items; may be shorter; empty: Latin-1
+    // Fonts by a character's high byte ([0] is Font's place); a character no page has
+    // is drawn as Font's box (code 127).
+    std::vector<BitmapFont*> Pages;
     ::Color DetailColor = RGBA(170, 190, 210, 255);
     int TopIndex = 0;
     int BottomIndex = 0;
@@ -252,6 +258,9 @@ private:
     // Row drawn at a screen point's height; -1 above the first row.
     int RowAt(int mouseY) const;
     void DrawBand(Canvas& canvas, int row, Color color) const;
+    // Pixels a row's text may take.
+    int TextRoom(size_t index) const;
+    void DrawWide(const std::u32string& text, int x, int y, int room) const;
 };
 
 // What the keyboard asks of a panel, named here so the widgets know no key codes.

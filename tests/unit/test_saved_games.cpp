@@ -754,6 +754,19 @@ TEST_F(SavedGamesTest, Utf8NamesListedInOrderWithLevelAndDate) {
         ASSERT_LT(i, List().Details.size());
         EXPECT_EQ(List().Details[i].rfind("Easy  20", 0), 0u) << List().Details[i];
     }
+    // Their letters are drawn from the caption face's pages: none is a box.
+    EXPECT_TRUE(List().Wide[3].size() == 4 && List().Wide[4].size() == 5);
+    G->DrawFrame();
+    std::set<std::string> keys;
+    for (const DrawCmd& c : G->ACanvas.Commands())
+        if (c.Kind == DrawKind::Text) {
+            keys.insert(G->AFonts[c.Source]->Key);
+            if (G->AFonts[c.Source]->Key == "font0.font") {
+                EXPECT_EQ(G->ACanvas.TextOf(c).find('\x7F'), std::string_view::npos);
+            }
+        }
+    for (const char* page : {"font0.p1.font", "font0.p3.font", "font0.p4.font"}) EXPECT_TRUE(keys.count(page)) << page;
+
     // Rows alike on screen still load their own files.
     List().Select(6);
     G->LoadSave(nullptr);

@@ -36,7 +36,7 @@ void PutFloat(std::string* s, float f) {
 
 }  // namespace
 
-bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, std::string* error) {
+bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, std::string* error, int page) {
     FT_Library lib;
     if (FT_Init_FreeType(&lib) != 0) {
         *error = "FreeType cannot start";
@@ -55,9 +55,9 @@ bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, st
     const int lineHeight = ascender - descender;
 
     std::vector<Baked> glyphs;
-    for (int code = 32; code <= 255; ++code) {
-        if (code > 126 && code < 160) continue;
-        FT_UInt gi = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
+    for (int code = page ? 0 : 32; code <= 255; ++code) {
+        if (!page && code > 126 && code < 160) continue;
+        FT_UInt gi = FT_Get_Char_Index(face, static_cast<FT_ULong>(page * 256 + code));
         if (gi == 0) continue;
         // Light hinting: crisp horizontal stems, shapes kept true to the design.
         if (FT_Load_Glyph(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
@@ -77,7 +77,7 @@ bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, st
 
     // Code 127 is a box: the game writes it for a letter the font has no glyph for, so
     // that the letter shows as missing rather than vanishing.
-    {
+    if (!page) {
         const int stroke = pixelSize >= 24 ? 2 : 1;
         Baked box{127, std::max(pixelSize / 2, 4), std::max(pixelSize * 7 / 10, 6), 1, 0, 0, {}};
         box.offY = ascender - box.h;
