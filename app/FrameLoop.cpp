@@ -8,6 +8,7 @@
 int TGame::Idle() {
     const int steps = ATimer.NextFrame(MainForm.InputWaiting());
     for (int i = 0; i < steps && !MainForm.IsClosed(); ++i) ATimerProcess();
+    SwatchRest();
     if (GameTimer.Due()) {
         GameTimerTimer();
         // The device rests after seconds of silence: a look each second is enough.
@@ -56,6 +57,7 @@ double TGame::WaitTime(bool inputWaiting) {
     else
         ATimer.Rest();
     if (HintShown.On && HintShown.Until > now) at = std::min(at, HintShown.Until);
+    if (SwatchUnder >= 0 && SwatchUnder != ThemeIndex) at = std::min(at, SwatchSince + kSwatchRest);
     if (const TLumEditBox* box = BlinkingCaret())
         at = std::min(at, ATimer.FramesAt(box->BlinkPeriod - box->BlinkCount));
     return std::max(0.0, at - now);
@@ -103,10 +105,24 @@ bool TGame::PollPanel(TLumForm& panel, const TPointerEvent& e, bool taken) {
     return taken || over;
 }
 
+// A swatch only crossed on the way elsewhere changes nothing: it takes a click, or a rest.
 bool TGame::PollSwatches(const TPointerEvent& e, bool taken) {
-    bool over = false;
-    for (auto& s : StyleSwatches) over = s->HitTest(taken ? kNowhere : e.P.X, taken ? kNowhere : e.P.Y) || over;
-    return taken || over;
+    int under = -1;
+    for (int i = 0; i < 9; ++i)
+        if (StyleSwatches[i]->HitTest(taken ? kNowhere : e.P.X, taken ? kNowhere : e.P.Y)) under = i;
+    if (under != SwatchUnder) {
+        SwatchUnder = under;
+        SwatchSince = GameClock->Now();
+    }
+    if (under >= 0 && e.Button == kButtonLeft && e.Press) ApplyTheme(under);
+    return taken || under >= 0;
+}
+
+void TGame::SwatchRest() {
+    if (SwatchUnder < 0 || SwatchUnder == ThemeIndex || Screen.Up == ScreenId::Splash) return;
+    // Only where the swatches show: the running, idle and pause screens.
+    if (Screen.Up == ScreenId::Solved || Screen.Message) return;
+    if (GameClock->Now() - SwatchSince >= kSwatchRest) ApplyTheme(SwatchUnder);
 }
 
 int TGame::SplashBrightness(int counter) {

@@ -29,7 +29,7 @@ constexpr RequiredImage kRequiredImages[] = {
     {"button1.image", 4},  {"close2.image", 4},      {"mini.image", 4},     {"tpz_com.image", 4},
     {"up.image", 4},       {"askmenu.image", 1},     {"sl_menu.image", 1},  {"helpmenu.image", 1},
     {"listbox.image", 1},  {"editbox.image", 2},     {"editbox_set.image", 1}, {"helptb.image", 1},
-    {"fortext.image", 1},  {"mode.image", 4},
+    {"fortext.image", 1},  {"mode.image", 4},         {"tool.image", 4},
     {"msgmenu.image", 1},  {"levelmenu.image", 1},
 };
 constexpr int kRequiredFonts = 4;
@@ -105,9 +105,10 @@ bool TGame::CheckArchive() {
             return refuse(std::string("the image \"") + req.Key + "\" is damaged: it holds fewer than " +
                           std::to_string(req.Patterns) + " patterns.");
     }
-    if (AFonts.Count() < kRequiredFonts)
-        return refuse(std::to_string(kRequiredFonts) + " fonts are needed, " + std::to_string(AFonts.Count()) +
-                      " found.");
+    // The game's four fonts come first, in order; the caption face's other pages follow.
+    for (int i = 0; i < kRequiredFonts; ++i)
+        if (i >= AFonts.Count() || AFonts[i]->Key != "font" + std::to_string(i) + ".font")
+            return refuse("the font \"font" + std::to_string(i) + ".font\" is missing.");
     return true;
 }
 

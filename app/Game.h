@@ -85,6 +85,7 @@ public:
     // ConfirmKind values.
     static constexpr std::uint8_t ConfirmOverwrite = 0;
     static constexpr std::uint8_t ConfirmExit = 1;
+    static constexpr std::uint8_t ConfirmOther = 2;  // any other question (AskQuestion)
 
     static constexpr const char* AppTitle = "Sudoku - Orvane";
     static constexpr const char* ArchiveFile = "data.asdb";
@@ -128,6 +129,12 @@ public:
     bool PollButton(TLumButton& button, const TPointerEvent& e, bool taken);
     bool PollPanel(TLumForm& panel, const TPointerEvent& e, bool taken);
     bool PollSwatches(const TPointerEvent& e, bool taken);
+    // A swatch takes effect on a click, or once the pointer has rested on it this long.
+    static constexpr double kSwatchRest = 0.4;
+    // Applies the swatch the pointer has rested on; called as the loop turns.
+    void SwatchRest();
+    int SwatchUnder = -1;       // the swatch under the pointer, -1 for none
+    double SwatchSince = 0;     // when the pointer came onto it (game clock)
 
     // --- scene (Scene.cpp) ---
     void ADeviceRender();
@@ -145,6 +152,7 @@ public:
 
     // --- themes (Themes.cpp) ---
     void ApplyTheme(int index);
+    int ThemeIndex = 0;  // the theme in force
 
     // --- input (Input.cpp) ---
     // Every event of the window, in order: the one way input reaches the game.
@@ -152,6 +160,16 @@ public:
     void PointerInput(const InputEvent& e);
     void FormKeyPress(char key);
     void FormKeyDown(int key, int shift, bool repeat);
+    // Keys of the open panel or question: Tab, Enter, arrows, and the panel's own; false
+    // for keys the panel leaves to the game.
+    bool PanelKey(int key, int shift, bool repeat);
+    // The game's commands (Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Q, F1, P, T, Enter on the idle
+    // screen) with no panel open; false for any other key.
+    bool CommandKey(int key, int shift, bool repeat);
+    // A key down that acted (Enter, Y, N) types a character after it; that one is dropped.
+    int CharDue = 0;
+    // The last press was a key, not a click: a panel opened now shows its focus ring.
+    bool KeyboardLast = false;
 
     // --- play: new game, the board's presses, the pad, number entry (Play.cpp) ---
     void StartgameE(TLumObject* sender);
@@ -194,6 +212,12 @@ public:
     void Undo();
     void Redo();
     void ToggleMarkMode(TLumObject* sender);
+    void UndoClick(TLumObject* sender);
+    void RedoClick(TLumObject* sender);
+    void HintClick(TLumObject* sender);
+    // Undo and redo work when there is a move to take back or make again; the hint when
+    // the board is shown.
+    void UpdateToolButtons();
     void MoveCursor(int dCol, int dRow);
     // A key on the board while it is shown; false when the key is not a play key.
     bool PlayKey(int key, int shift);
@@ -230,6 +254,22 @@ public:
     void PausedGame(TLumObject* sender);
     void YesClick(TLumObject* sender);
     void NoClick(TLumObject* sender);
+    // A yes/no question: the caller's text and actions. No with no action of its own goes
+    // back to where the question was asked.
+    struct TQuestion {
+        std::string Text;
+        std::function<void()> Yes;
+        std::function<void()> No;
+        bool EscMeansYes = false;  // Esc answers yes (the exit question); else no
+        bool FocusYes = false;     // Enter at once answers yes
+    };
+    // Asks over the screen (a game pauses under it, as under any panel).
+    void AskQuestion(std::string text, std::function<void()> yes, std::function<void()> no = {},
+                     bool escMeansYes = false, bool focusYes = false);
+    // The question's text and actions, without showing it.
+    void SetQuestion(std::string text, std::function<void()> yes, std::function<void()> no = {},
+                     bool escMeansYes = false, bool focusYes = false);
+    TQuestion Question;
     // Back to the running screen, or the idle one with no game on.
     void EnterPlaying();
     void CloseForm();
@@ -246,8 +286,21 @@ public:
     void LoadGameFile(const std::string& name);
     // The save/load panel shown (again): the name box takes the keys typed from now on.
     void ShowSaveLoadPanel();
-    // The mouse wheel scrolls the list of saved games under the pointer.
+    // The mouse wheel scrolls the list of saved games or the help under the pointer.
     void MouseWheel(int delta);
+    // Asks whether to delete the game selected in the list; nothing without a selection.
+    void AskDeleteSelected();
+    // Removes that one saved game's file and shows the list again.
+    void DeleteSavedGame(const std::string& name);
+    // The file a name in the panel stands for: the selected row's when the name is that
+    // row's, else the file of that name; empty for a name no file can have.
+    std::string SavedGamePath(const std::string& name) const;
+    // The listed games' file names (UTF-8, without the ending), row by row.
+    std::vector<std::string> ListedStems;
+    // The name the game on the board was loaded or saved as; empty for a new game.
+    std::string GameName;
+    double LastListClick = -1;  // game clock time of the last click on a row
+    int LastListClickIndex = -1;
 
     // --- the in-game message dialog (Message.cpp) ---
     void CreateMessagePanel();
@@ -384,6 +437,8 @@ public:
     std::array<std::unique_ptr<TLumSprite>, 9> StyleSwatches;
     std::unique_ptr<TLumButton> NewGameButton, LoadButton, SaveButton, HelpButton, CloseButton,
         MinimizeButton, PauseButton, MarkModeButton;
+    // Undo, redo and hint for the mouse, at the top bar's left end.
+    std::unique_ptr<TLumButton> UndoButton, RedoButton, HintButton;
     std::array<std::unique_ptr<TLumButton>, 10> NumberButtons;
     std::unique_ptr<TLumForm> DifficultyPanel, SaveLoadPanel, ConfirmPanel, HelpPanel;
     std::unique_ptr<TLumTextBox> SayingTextBox;

@@ -10,9 +10,6 @@ void TGame::Input(const InputEvent& e) {
         Pointer.X = e.X;
         Pointer.Y = e.Y;
         Pointer.Down = (e.Mods & kShiftLeft) != 0;
-        // A swatch a process step found under the pointer takes effect as it moves on.
-        for (int i = 0; i < 9; ++i)
-            if (StyleSwatches[i] && StyleSwatches[i]->Hovered) ApplyTheme(i);
         if (WindowDragActive && Pointer.Down) MainForm.DragWindow(DragStartX, DragStartY);
         break;
     case K::MouseDown:
@@ -33,6 +30,11 @@ void TGame::Input(const InputEvent& e) {
         Pointer.Down = false;
         WindowDragActive = false;
         break;
+    case K::PointerLeft:
+        // Out of the window the pointer rests on nothing (a swatch it crossed least of all).
+        Pointer.X = Pointer.Y = kNowhere;
+        SwatchUnder = -1;
+        break;
     default:
         break;
     }
@@ -40,6 +42,7 @@ void TGame::Input(const InputEvent& e) {
 
 void TGame::PointerInput(const InputEvent& e) {
     const bool press = e.Type == InputEvent::Kind::MouseDown;
+    if (press) KeyboardLast = false;
     Pointer.X = e.X;
     Pointer.Y = e.Y;
     Pointer.Down = (e.Mods & kShiftLeft) != 0;
@@ -60,6 +63,10 @@ void TGame::PointerInput(const InputEvent& e) {
 }
 
 void TGame::FormKeyPress(char key) {
+    const int due = CharDue;
+    CharDue = 0;
+    const int typed = key >= 'A' && key <= 'Z' ? key + 32 : static_cast<unsigned char>(key);
+    if (due && typed == due) return;
     switch (static_cast<unsigned char>(key)) {
     case '"': case '*': case '.': case '/': case ':':
     case '<': case '>': case '?': case '\\': case '~':
@@ -77,8 +84,10 @@ void TGame::FormKeyPress(char key) {
 }
 
 void TGame::FormKeyDown(int key, int shift, bool repeat) {
-    if (key == kCodeEnter && (shift & kShiftAlt)) {
-        SetDisplayMode(!ADevice.Windowed());
+    CharDue = 0;
+    KeyboardLast = true;
+    if ((key == kCodeEnter && (shift & kShiftAlt)) || key == kCodeF11) {
+        if (!repeat) SetDisplayMode(!ADevice.Windowed());
         return;
     }
     if (Screen.Message) {
@@ -92,17 +101,119 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
     // Esc closes an open panel as its close button does; a reflex second Esc then asks,
     // rather than ending the game.
     if (key == kCodeEsc && !repeat && CloseOpenPanel()) return;
+    // Characters typed in the save and load panel are its name box's, Enter's aside.
+    const bool typing = Screen.Panel == PanelId::SaveLoad;
+    if (PanelKey(key, shift, repeat)) {
+        if (key == kCodeEnter || (!typing && key < 0x80)) CharDue = key;
+        return;
+    }
     if (PuzzleKey(key, shift, repeat)) return;
     if (key == kCodeEsc) {
         if (repeat) return;
         if (Screen.Up == ScreenId::Solved)
             EnterPlaying();
-        else if (Screen.Panel == PanelId::Confirm && ConfirmKind == ConfirmExit)
-            CloseForm();
         else
             CloseGame(nullptr);
         return;
     }
+    if (CommandKey(key, shift, repeat)) {
+        CharDue = key == kCodeEnter ? key : 0;
+        return;
+    }
     if (HintKey(key, shift)) return;
     PlayKey(key, shift);
+}
+
+bool TGame::PanelKey(int key, int shift, bool repeat) {
+    TLumForm* panel = OpenPanelForm();
+    if (!panel) return false;
+    const bool shifted = (shift & kShiftShift) != 0;
+    const bool plain = (shift & (kShiftCtrl | kShiftAlt)) == 0;
+    if (Screen.Panel == PanelId::Confirm) {
+        if (repeat) return true;  // a held key answers once
+        if (key == kCodeEsc) {
+            if (Question.EscMeansYes) YesClick(nullptr);
+            else NoClick(nullptr);
+            return true;
+        }
+        if (plain && key == 'y') {
+            YesClick(nullptr);
+            return true;
+        }
+        if (plain && key == 'n') {
+            NoClick(nullptr);
+            return true;
+        }
+    }
+    switch (key) {
+    case kCodeTab: panel->Key(shifted ? TLumKey::Previous : TLumKey::Next); return true;
+    case kCodeEnter:
+        if (!repeat) panel->Key(TLumKey::Activate);
+        return true;
+    case kCodeLeft: panel->Key(TLumKey::Previous); return true;
+    case kCodeRight: panel->Key(TLumKey::Next); return true;
+    case kCodeUp: panel->Key(TLumKey::Up); return true;
+    case kCodeDown: panel->Key(TLumKey::Down); return true;
+    case kCodeHome: panel->Key(TLumKey::Home); return true;
+    case kCodeEnd: panel->Key(TLumKey::End); return true;
+    case kCodePageUp: panel->Key(TLumKey::PageUp); return true;
+    case kCodePageDown: panel->Key(TLumKey::PageDown); return true;
+    default: break;
+    }
+    if (Screen.Panel == PanelId::Difficulty && plain && key >= '1' && key <= '4') {
+        if (!repeat) DifficultyPanel->Buttons[static_cast<size_t>(key - '1')]->Click();
+        return true;
+    }
+    if (Screen.Panel == PanelId::SaveLoad && key == kCodeDelete) {
+        if (!repeat) AskDeleteSelected();
+        return true;
+    }
+    // Other keys with a panel open do nothing on the board under it.
+    return true;
+}
+
+bool TGame::CommandKey(int key, int shift, bool repeat) {
+    if (Screen.Panel != PanelId::None || Screen.Message || OwnPuzzle) return false;
+    const bool ctrl = (shift & kShiftCtrl) != 0;
+    const bool plain = (shift & (kShiftCtrl | kShiftAlt)) == 0;
+    // The congratulation screen gives way to the empty one for a command.
+    const auto fromSolved = [this] {
+        if (Screen.Up == ScreenId::Solved) EnterPlaying();
+    };
+    if (ctrl && !(shift & kShiftAlt)) {
+        switch (key) {
+        case 'n':
+            if (!repeat) fromSolved(), SelestLevel(nullptr);
+            return true;
+        case 'o':
+            if (!repeat) fromSolved(), LoadClick(nullptr);
+            return true;
+        case 's':
+            if (!repeat && SaveButton->Enabled) SaveClick(nullptr);
+            return true;
+        case 'q':
+            if (!repeat) CloseGame(nullptr);
+            return true;
+        default: return false;
+        }
+    }
+    if (key == kCodeF1) {
+        if (!repeat) fromSolved(), OpenHelp(nullptr);
+        return true;
+    }
+    if (!plain) return false;
+    switch (key) {
+    case 'p':
+        if (!repeat && PauseButton->Enabled && GameInProgress()) PausedGame(nullptr);
+        return true;
+    case 't':
+        ApplyTheme((ThemeIndex + ((shift & kShiftShift) ? 8 : 1)) % 9);
+        return true;
+    case kCodeEnter:
+        // The empty screen's Enter starts a game: the level choice opens.
+        if (Screen.Up != ScreenId::Idle) return false;
+        if (!repeat) SelestLevel(nullptr);
+        return true;
+    default: return false;
+    }
 }

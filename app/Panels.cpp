@@ -81,11 +81,24 @@ void TGame::CreatePanels() {
     list->SetOffset(5, 5);
     list->SetColors(RGBA(0, 100, 100, 100), RGBA(0, 100, 225, 100));
     list->OnSelect = Handler(&TGame::SelToLoad);
+    // Names beyond Latin-1 are drawn with the caption face's other pages.
+    list->Pages.assign(5, nullptr);
+    for (int i = 0; i < AFonts.Count(); ++i) {
+        BitmapFont* f = AFonts[i];
+        for (int page : {1, 3, 4})
+            if (f->Key == "font0.p" + std::to_string(page) + ".font") {
+                f->Interleave = font0->Interleave;
+                list->Pages[static_cast<size_t>(page)] = f;
+            }
+    }
     TLumEditBox* edit = SaveLoadPanel->AddEditBox("editbox.image", "editbox_set.image", 10, 280, AImages, font0);
     edit->SetOffset(5, 8);
     edit->CharLimit = 38;
     edit->OnEnter = Handler(&TGame::LoadSave);
-    button(*SaveLoadPanel, "Load", 320, 280, &TGame::LoadSave);
+    edit->KeepFocus = true;
+    TLumButton* action = button(*SaveLoadPanel, "Load", 320, 280, &TGame::LoadSave);
+    SaveLoadPanel->FocusOrder = {list, edit, action, SaveLoadPanel->Buttons[0].get()};
+    SaveLoadPanel->DefaultFocus = 1;
     finish(*SaveLoadPanel, 170, 70);
 
     ConfirmPanel = std::make_unique<TLumForm>("askmenu.image", 0, 0, AImages);
@@ -102,6 +115,7 @@ void TGame::CreatePanels() {
     TLumTextBox* help = HelpPanel->AddTextBox("helptb.image", ASDb1.ReadText("help.txt"), 167, 40, AImages, font0);
     help->Color = kPanelText;
     help->SetOffset(3, 3);
+    help->AddScroll(AImages);
     finish(*HelpPanel, 170, 70);
 }
 
@@ -161,8 +175,22 @@ bool TGame::CloseOpenPanel() {
 }
 
 void TGame::CloseGame(TLumObject*) {
+    AskQuestion("Exit the game?", [this] { CloseForm(); }, {}, true, true);
     ConfirmKind = ConfirmExit;
-    ConfirmPanel->Texts[0]->Text = "Exit the game?";
+}
+
+void TGame::SetQuestion(std::string text, std::function<void()> yes, std::function<void()> no, bool escMeansYes,
+                        bool focusYes) {
+    Question = {std::move(text), std::move(yes), std::move(no), escMeansYes, focusYes};
+    ConfirmKind = ConfirmOther;
+    ConfirmPanel->Texts[0]->Text = Question.Text;
+    ConfirmPanel->DefaultFocus = focusYes ? 0 : 1;
+    ConfirmPanel->FocusIndex = ConfirmPanel->DefaultFocus;
+}
+
+void TGame::AskQuestion(std::string text, std::function<void()> yes, std::function<void()> no, bool escMeansYes,
+                        bool focusYes) {
+    SetQuestion(std::move(text), std::move(yes), std::move(no), escMeansYes, focusYes);
     OpenPanel(PanelId::Confirm);
 }
 
@@ -196,22 +224,21 @@ void TGame::PausedGame(TLumObject*) {
     Sound.Play(SoundClick);
 }
 
+// The action is taken out first: it may ask the next question.
 void TGame::YesClick(TLumObject*) {
     ClosePad();
-    if (ConfirmKind == ConfirmOverwrite) {
-        OverwriteConfirmed = true;
-        SaveGameFile(PendingSaveName);
-        if (Screen.Panel == PanelId::Confirm) ShowPanel(PanelId::None);
-    } else {
-        CloseForm();
-    }
+    const std::function<void()> yes = std::move(Question.Yes);
+    Question.Yes = nullptr;
+    if (yes) yes();
+    else ShowPanel(PanelId::None);
 }
 
 void TGame::NoClick(TLumObject*) {
     ClosePad();
-    if (ConfirmKind == ConfirmOverwrite) {
-        OverwriteConfirmed = false;
-        ShowSaveLoadPanel();
+    const std::function<void()> no = std::move(Question.No);
+    Question.No = nullptr;
+    if (no) {
+        no();
     } else {
         EnterPlaying();
         ShowPanel(PanelId::None);

@@ -59,6 +59,7 @@ TPuzzle TGame::NewPuzzle(int level) {
 // New and loaded games both come here, so both leave the same state behind.
 void TGame::StartPuzzle(const TPuzzle& puzzle) {
     OwnPuzzle = false;
+    GameName.clear();  // a load names it again
     Puzzle = puzzle;
     ResetPlay();
     HintShown.On = false;  // it was for another board
@@ -138,6 +139,24 @@ void TGame::Redo() {
     ClosePad();
     Sound.Play(SoundClick);
     if (move->ChangesDigits()) CheckBoard();
+}
+
+void TGame::UndoClick(TLumObject*) { Undo(); }
+
+void TGame::RedoClick(TLumObject*) { Redo(); }
+
+void TGame::HintClick(TLumObject*) { HintKey('h', 0); }
+
+void TGame::UpdateToolButtons() {
+    if (!UndoButton) return;
+    const bool board = BoardShown() && !OwnPuzzle;
+    UndoButton->Enabled = board && Puzzle.History().CanUndo();
+    RedoButton->Enabled = board && Puzzle.History().CanRedo();
+    HintButton->Enabled = board;
+    // The disabled face shows at once, not only at the button's next update.
+    for (TLumButton* b : {UndoButton.get(), RedoButton.get(), HintButton.get()})
+        if (!b->Enabled) b->Pattern = 3;
+        else if (b->Pattern == 3) b->Pattern = 0;
 }
 
 void TGame::ToggleMarkMode(TLumObject*) {
@@ -236,6 +255,17 @@ void TGame::CreatePlayButtons() {
                                                   AImages, AFonts[0]);
     MarkModeButton->SetColors(RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255), RGBA(0, 0, 0, 255));
     MarkModeButton->OnClick = Handler(&TGame::ToggleMarkMode);
+
+    const auto tool = [this](const char* caption, int x, ClickHandler handler) {
+        auto b = std::make_unique<TLumButton>("tool.image", caption, x, 30, AImages, AFonts[0]);
+        b->SetColors(RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255), RGBA(0, 0, 0, 255));
+        b->OnClick = Handler(handler);
+        b->Enabled = false;
+        return b;
+    };
+    UndoButton = tool("Undo", 5, &TGame::UndoClick);
+    RedoButton = tool("Redo", 60, &TGame::RedoClick);
+    HintButton = tool("Hint", 115, &TGame::HintClick);
 
 
     for (int n = 0; n < 10; ++n) {

@@ -30,6 +30,20 @@ GAME_BUTTON(kPauseButton, PauseButton);
 GAME_BUTTON(kPublisherButton, PublisherButton);
 #undef GAME_BUTTON
 
+// Undo, redo and hint follow the moves, which change without the screen changing.
+#define TOOL_BUTTON(name, member)                                                        \
+    constexpr TElement name {                                                            \
+        #member, [](TGame& g) { g.UpdateToolButtons(); g.member->Draw(g.ACanvas); },     \
+            [](TGame& g, const Ev& e, bool taken) {                                      \
+                g.UpdateToolButtons();                                                   \
+                return g.PollButton(*g.member, e, taken);                                \
+            }                                                                            \
+    }
+TOOL_BUTTON(kUndoButton, UndoButton);
+TOOL_BUTTON(kRedoButton, RedoButton);
+TOOL_BUTTON(kHintButton, HintButton);
+#undef TOOL_BUTTON
+
 #define GAME_PANEL(name, member)                                                         \
     constexpr TElement name {                                                            \
         #member, [](TGame& g) { g.member->Draw(g.ACanvas, g.FramesThisDraw); },          \
@@ -75,6 +89,7 @@ constexpr TScreenRow kPlaying[] = {
     {&kScreenFrame},
     {&kCloseButton}, {&kMinimizeButton}, {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton},
     {&kMarkModeButton, InGame},
+    {&kUndoButton}, {&kRedoButton}, {&kHintButton},
     {&kSwatches},
     {&kBoard, InGame}, {&kSaying, Idle},
     {&kWrongText, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
@@ -88,6 +103,7 @@ constexpr TScreenRow kPaused[] = {
     {&kScreenFrame},
     {&kPauseText, InGame}, {&kSaying, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
     {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton}, {&kCloseButton}, {&kMinimizeButton},
+    {&kUndoButton}, {&kRedoButton}, {&kHintButton},
     {&kSwatches},
     {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kConfirmPanel},
     {&kPublisherButton},
@@ -148,7 +164,14 @@ void TGame::SetScreen(TScreenState next) {
             if (picture) ADevice.Forget(*picture);
     if (Screen.Up == ScreenId::Solved && next.Up != ScreenId::Solved && WinLogoImage)
         ADevice.Forget(*WinLogoImage);
+    const bool panelChanged = next.Panel != Screen.Panel;
     Screen = next;
+    // A panel opens with the keyboard's focus on its first control, shown when the
+    // keyboard opened it.
+    if (TLumForm* panel = OpenPanelForm(); panel && panelChanged) {
+        panel->FocusIndex = panel->DefaultFocus;
+        panel->FocusShown = KeyboardLast;
+    }
 
     DifficultyPanel->Visible = next.Panel == PanelId::Difficulty;
     SaveLoadPanel->Visible = next.Panel == PanelId::SaveLoad;
@@ -160,4 +183,5 @@ void TGame::SetScreen(TScreenState next) {
     PauseButton->Enabled = next.Panel == PanelId::None && next.Up != ScreenId::Splash && next.Up != ScreenId::Solved;
     const char* caption = next.PauseAsked ? "Return" : "Pause";
     if (PauseButton->Caption != caption) PauseButton->SetCaption(caption);
+    UpdateToolButtons();
 }

@@ -1,4 +1,4 @@
-// The nine colour themes, picked by hovering over the swatches.
+// The nine colour themes, picked on the swatches or stepped through by a key.
 #include <cmath>
 
 #include "app/Game.h"
@@ -68,6 +68,13 @@ void TGame::ApplyTheme(int index) {
             cell->PlayerRingColor = Color4All(RingFor(t.Digits));
         }
     HighlightColor = t.Highlight;
+    ThemeIndex = index;
+    // The focus ring in the theme's own colour, lightened halfway to white so that it
+    // stands out on the dark panels.
+    const auto light = [](unsigned v) { return (v + 255) / 2; };
+    const Color ring = RGBA(light(ColorR(t.Highlight)), light(ColorG(t.Highlight)), light(ColorB(t.Highlight)), 255);
+    for (TLumForm* panel : {DifficultyPanel.get(), SaveLoadPanel.get(), ConfirmPanel.get(), HelpPanel.get()})
+        if (panel) panel->FocusColor = ring;
     ConflictTint = Color4All(kConflictTint);
     TextColor = t.Text;
     if (SayingTextBox) SayingTextBox->Color = TextColor;

@@ -34,6 +34,7 @@ void TranslateSdlEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
             switch (ev.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: e.Type = K::Quit; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: e.Type = K::FocusLost; break;
+                case SDL_WINDOWEVENT_LEAVE: e.Type = K::PointerLeft; break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:

@@ -25,6 +25,7 @@ struct InputEvent {
         Char,         // one typed Latin-1 character
         KeyDown,
         KeyUp,
+        PointerLeft,  // the pointer left the window
     };
     Kind Type = Kind::MouseMove;
     int X = 0, Y = 0;  // pointer, target pixels (mouse events)

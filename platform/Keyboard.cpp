@@ -8,6 +8,12 @@ int KeyCodeFromSdl(int sdlKeycode) {
         case SDLK_RIGHT: return kCodeRight;
         case SDLK_UP: return kCodeUp;
         case SDLK_DOWN: return kCodeDown;
+        case SDLK_HOME: return kCodeHome;
+        case SDLK_END: return kCodeEnd;
+        case SDLK_PAGEUP: return kCodePageUp;
+        case SDLK_PAGEDOWN: return kCodePageDown;
+        case SDLK_F1: return kCodeF1;
+        case SDLK_F11: return kCodeF11;
         case SDLK_KP_0: return '0';
         case SDLK_KP_1: return '1';
         case SDLK_KP_2: return '2';

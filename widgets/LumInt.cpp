@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 
 namespace {
@@ -116,6 +117,10 @@ void TLumButton::Update(const TPointer& p) {
     if (Clicked && OnClick) OnClick(this);
 }
 
+void TLumButton::Click() {
+    if (Visible && Enabled && OnClick) OnClick(this);
+}
+
 void TLumButton::Draw(Canvas& canvas) {
     if (!Visible) return;
     TLumSprite::Draw(canvas);
@@ -167,37 +172,85 @@ void TLumTextBox::SetPosition(int x, int y) {
     Background.SetPosition(x, y);
     TextX = Background.X + OffsetX;
     TextY = Background.Y + OffsetY;
+    if (Scroll) Scroll->SetPosition(x + Background.Width - Scroll->UpArrow.Width - OffsetX, y + OffsetY);
+}
+
+TLumTextBox::~TLumTextBox() = default;
+
+namespace {
+// A piece of a text box's text where the layout puts it.
+struct TPlacedWord {
+    std::string Piece;
+    int X = 0;
+    int Line = 0;
+};
+}  // namespace
+
+// The words laid out in lines within `limit` pixels.
+static std::vector<TPlacedWord> LayOut(const BitmapFont* font, const std::vector<std::string>& words, int limit) {
+    std::vector<TPlacedWord> placed;
+    if (!font) return placed;
+    int penX = 0, line = 0, lineWidth = 0;
+    std::string piece;
+    for (const std::string& word : words) {
+        piece.assign(word).push_back(' ');
+        const int pw = static_cast<int>(font->TextExtent(piece).W);
+        if (word == "#13") {
+            lineWidth = 0;
+            penX = 0;
+            ++line;
+            continue;
+        }
+        lineWidth += pw;
+        if (lineWidth >= limit) {
+            penX = 0;
+            ++line;
+            lineWidth = pw;
+        }
+        placed.push_back({piece, penX, line});
+        penX += pw;
+    }
+    return placed;
+}
+
+static int LineStep(const BitmapFont* font) { return font ? static_cast<int>(font->TextExtent(" ").H) + 2 : 1; }
+
+void TLumTextBox::AddScroll(const ImageList& images) {
+    Scroll = std::make_unique<TLumScroll>(0, 0, Background.Height - 2 * OffsetY, images);
+    Scroll->UpArrow.OnClick = [this](TLumObject*) { ScrollBy(-3); };
+    Scroll->DownArrow.OnClick = [this](TLumObject*) { ScrollBy(3); };
+    SetPosition(static_cast<int>(Background.X), static_cast<int>(Background.Y));
+}
+
+int TLumTextBox::LineCount() const {
+    const int limit = Background.Width - OffsetY - OffsetX - (Scroll ? Scroll->UpArrow.Width + 2 : 0);
+    const auto placed = LayOut(Font, Words, limit);
+    return placed.empty() ? 0 : placed.back().Line + 1;
+}
+
+int TLumTextBox::LinesShown() const {
+    return std::max((Background.Height - 2 * OffsetY + 2) / LineStep(Font), 1);
+}
+
+void TLumTextBox::ScrollTo(int line) { FirstLine = std::clamp(line, 0, std::max(LineCount() - LinesShown(), 0)); }
+
+void TLumTextBox::ScrollBy(int lines) { ScrollTo(FirstLine + lines); }
+
+void TLumTextBox::Update(const TPointer& p) {
+    if (Scroll) Scroll->Update(p);
 }
 
 void TLumTextBox::Draw(Canvas& canvas) {
     Background.Draw(canvas);
     if (!Font) return;
-    const int left = RoundInt(TextX);
-    int penX = left;
-    int penY = RoundInt(TextY);
-    int lineWidth = 0;
-    const int limit = Background.Width - OffsetY - OffsetX;
-    std::string piece;
-    for (const std::string& word : Words) {
-        piece.assign(word).push_back(' ');
-        const TextSize size = Font->TextExtent(piece);
-        const int pw = static_cast<int>(size.W);
-        const int ph = static_cast<int>(size.H);
-        if (word == "#13") {
-            lineWidth = 0;
-            penX = left;
-            penY += ph + 2;
-            continue;
-        }
-        lineWidth += pw;
-        if (lineWidth >= limit) {
-            penX = left;
-            penY += ph + 2;
-            lineWidth = pw;
-        }
-        Font->TextOut(piece, penX, penY, Color);
-        penX += pw;
-    }
+    const int limit = Background.Width - OffsetY - OffsetX - (Scroll ? Scroll->UpArrow.Width + 2 : 0);
+    const int step = LineStep(Font);
+    // Without arrows every line is drawn, as the text was laid out to fit.
+    const int lastLine = Scroll ? FirstLine + LinesShown() - 1 : INT32_MAX;
+    for (const TPlacedWord& w : LayOut(Font, Words, limit))
+        if (w.Line >= FirstLine && w.Line <= lastLine)
+            Font->TextOut(w.Piece, RoundInt(TextX) + w.X, RoundInt(TextY) + (w.Line - FirstLine) * step, Color);
+    if (Scroll && LineCount() > LinesShown()) Scroll->Draw(canvas);
 }
 
 // ---- TLumEditBox ----
@@ -235,6 +288,8 @@ void TLumEditBox::Focus() {
     Background.Pattern = 1;
 }
 
+void TLumEditBox::SelectAll() { AllSelected = !Text.empty(); }
+
 void TLumEditBox::SetOffset(int dx, int dy) {
     OffsetX = dx;
     OffsetY = dy;
@@ -253,6 +308,7 @@ void TLumEditBox::SetPosition(int x, int y) {
 
 void TLumEditBox::SetText(const std::string& text) {
     Text = text;
+    AllSelected = false;
     PlaceCaret();
 }
 
@@ -274,12 +330,19 @@ void TLumEditBox::Submit() {
 
 void TLumEditBox::Update(const TPointer& p) {
     if (!p.Pressed) return;
-    Focused = Inside(Background.Bounds, p.X, p.Y);
+    Focused = KeepFocus || Inside(Background.Bounds, p.X, p.Y);
     Background.Pattern = Focused ? 1 : 0;
 }
 
 bool TLumEditBox::Type(char c) {
     if (!Focused) return false;
+    if (AllSelected && c != 13) {
+        AllSelected = false;
+        Text.clear();
+        PlaceCaret();
+        if (c == 8) return true;
+    }
+    AllSelected = false;
     if (c == 8)
         DeleteLast();
     else if (c == 13)
@@ -295,6 +358,11 @@ bool TLumEditBox::Type(char c) {
 void TLumEditBox::Draw(Canvas& canvas, int framesPassed) {
     Background.Draw(canvas);
     const size_t shown = ShownLength();
+    if (Font && shown > 0 && AllSelected && Focused) {
+        const TextSize size = Font->TextExtent(std::string_view(Text).substr(0, shown));
+        canvas.Rectangle(RoundInt(TextX) - 1, RoundInt(TextY) - 1, static_cast<int>(size.W) + 2,
+                         static_cast<int>(size.H) + 2, SelectionColor, SelectionColor);
+    }
     if (Font && shown > 0) Font->TextOut(std::string_view(Text).substr(0, shown), TextX, TextY, Color);
     if (!Focused) return;
     BlinkCount += framesPassed;
@@ -398,6 +466,8 @@ void TLumListBox::DeleteItem(int index) {
     index = std::min(index, last);
     Items.erase(Items.begin() + index);
     if (index < static_cast<int>(Captions.size())) Captions.erase(Captions.begin() + index);
+    if (index < static_cast<int>(Details.size())) Details.erase(Details.begin() + index);
+    if (index < static_cast<int>(Wide.size())) Wide.erase(Wide.begin() + index);
     --Count;
     // The selection stays on its item; a deleted item is no longer selected.
     if (SelectedIndex == index)
@@ -406,9 +476,23 @@ void TLumListBox::DeleteItem(int index) {
         --SelectedIndex;
 }
 
+void TLumListBox::SetDetail(int index, const std::string& text) {
+    if (index < 0 || index >= static_cast<int>(Items.size())) return;
+    if (static_cast<int>(Details.size()) <= index) Details.resize(static_cast<size_t>(index) + 1);
+    Details[static_cast<size_t>(index)] = text;
+}
+
+void TLumListBox::SetWide(int index, const std::u32string& text) {
+    if (index < 0 || index >= static_cast<int>(Items.size())) return;
+    if (static_cast<int>(Wide.size()) <= index) Wide.resize(static_cast<size_t>(index) + 1);
+    Wide[static_cast<size_t>(index)] = text;
+}
+
 void TLumListBox::Clear() {
     Items.clear();
     Captions.clear();
+    Details.clear();
+    Wide.clear();
     Count = 0;
     SelectedIndex = -1;
 }
@@ -430,6 +514,20 @@ void TLumListBox::ScrollDown() {
         ++TopIndex;
         ++BottomIndex;
     }
+}
+
+void TLumListBox::Select(int index) {
+    const int count = static_cast<int>(Items.size());
+    if (count == 0) return;
+    SelectedIndex = std::clamp(index, 0, count - 1);
+    while (SelectedIndex < TopIndex) ScrollUp();
+    while (SelectedIndex > BottomIndex) ScrollDown();
+    Clicked = false;
+    if (OnSelect) OnSelect(this);
+}
+
+void TLumListBox::MoveSelection(int delta) {
+    Select(SelectedIndex < 0 ? 0 : SelectedIndex + delta);
 }
 
 int TLumListBox::LastShown() const {
@@ -459,7 +557,7 @@ std::string TLumListBox::RowText(int index) const {
     const size_t i = static_cast<size_t>(index);
     const std::string& text = i < Captions.size() && !Captions[i].empty() ? Captions[i] : Items[i];
     const size_t limit = static_cast<size_t>(std::max(ShownChars, 0));
-    const int room = Background.Width > 0 ? Background.Width - 2 * OffsetX : 0;
+    const int room = TextRoom(i);
     if (!Font || room <= 0) return text.size() <= limit ? text : text.substr(0, limit) + "...";
     if (text.size() <= limit && TextWidth(Font, text) <= room) return text;
     return text.substr(0, LongestFit(Font, text, limit, room, "...")) + "...";
@@ -493,6 +591,56 @@ void TLumListBox::Update(const TPointer& p) {
     Scroll.Update(p);
 }
 
+int TLumListBox::TextRoom(size_t i) const {
+    int room = Background.Width > 0 ? Background.Width - 2 * OffsetX : 0;
+    // The detail keeps its place at the right; the text ends before it.
+    if (i < Details.size() && !Details[i].empty() && room > 0) room -= TextWidth(Font, Details[i]) + 12;
+    return room;
+}
+
+// Runs of characters of one page, each with its font; cut with "..." to the room.
+void TLumListBox::DrawWide(const std::u32string& text, int x, int y, int room) const {
+    struct Piece {
+        const BitmapFont* F;
+        char Byte;
+        int W;
+    };
+    std::vector<Piece> pieces;
+    int total = 0;
+    for (char32_t c : text) {
+        const size_t page = c >> 8;
+        const BitmapFont* f = page < Pages.size() ? Pages[page] : nullptr;
+        if (page == 0 || !f || !f->Glyphs[c & 0xFF].Present) f = Font;
+        const char byte = static_cast<char>(f == Font && c > 0xFF ? 127 : c & 0xFF);
+        const int w = TextWidth(f, std::string_view(&byte, 1));
+        pieces.push_back({f, byte, w});
+        total += w;
+    }
+    const int dots = TextWidth(Font, "...");
+    const bool cut = total > room;
+    int used = 0;
+    std::string run;
+    const BitmapFont* runFont = nullptr;
+    const auto flush = [&] {
+        if (runFont && !run.empty()) {
+            runFont->TextOut(run, x, y, ItemColor);
+            x += TextWidth(runFont, run);
+        }
+        run.clear();
+    };
+    for (const Piece& p : pieces) {
+        if (cut && used + p.W + dots > room) break;
+        if (p.F != runFont) {
+            flush();
+            runFont = p.F;
+        }
+        run += p.Byte;
+        used += p.W;
+    }
+    flush();
+    if (cut && Font) Font->TextOut("...", x, y, ItemColor);
+}
+
 void TLumListBox::DrawBand(Canvas& canvas, int row, Color color) const {
     canvas.Rectangle(RoundInt(TextX) - 2, RoundInt(TextY) + row * RowHeight,
                      Background.Width - 2 * OffsetX, RowHeight, color, color);
@@ -505,8 +653,17 @@ void TLumListBox::Draw(Canvas& canvas) {
     if (Font) {
         const int px = RoundInt(TextX);
         const int py = RoundInt(TextY);
-        for (int i = TopIndex; i <= LastShown(); ++i)
-            Font->TextOut(RowText(i), px, py + (i - TopIndex) * RowHeight, ItemColor);
+        const int right = RoundInt(TextX) + Background.Width - 2 * OffsetX;
+        for (int i = TopIndex; i <= LastShown(); ++i) {
+            const int y = py + (i - TopIndex) * RowHeight;
+            const size_t k = static_cast<size_t>(i);
+            if (k < Wide.size() && !Wide[k].empty())
+                DrawWide(Wide[k], px, y, TextRoom(k));
+            else
+                Font->TextOut(RowText(i), px, y, ItemColor);
+            if (k < Details.size() && !Details[k].empty())
+                Font->TextOut(Details[k], right - TextWidth(Font, Details[k]), y, DetailColor);
+        }
     }
     Scroll.Draw(canvas);
 }
@@ -523,6 +680,7 @@ TLumButton* TLumForm::AddButton(const std::string& imageKey, const std::string& 
                                 int dy, const ImageList& images, BitmapFont* font) {
     Buttons.push_back(std::make_unique<TLumButton>(imageKey, caption, OriginX() + dx,
                                                    OriginY() + dy, images, font));
+    FocusOrder.push_back(Buttons.back().get());
     return Buttons.back().get();
 }
 
@@ -530,6 +688,7 @@ TLumEditBox* TLumForm::AddEditBox(const std::string& imageKey, const std::string
                                   int dx, int dy, const ImageList& images, BitmapFont* font) {
     EditBoxes.push_back(std::make_unique<TLumEditBox>(imageKey, caretKey, OriginX() + dx,
                                                       OriginY() + dy, images, font));
+    FocusOrder.push_back(EditBoxes.back().get());
     return EditBoxes.back().get();
 }
 
@@ -551,6 +710,7 @@ TLumListBox* TLumForm::AddListBox(const std::string& imageKey, int dx, int dy, i
                                   int rowHeight, const ImageList& images, BitmapFont* font) {
     ListBoxes.push_back(std::make_unique<TLumListBox>(imageKey, OriginX() + dx, OriginY() + dy,
                                                       shownChars, rowHeight, images, font));
+    FocusOrder.push_back(ListBoxes.back().get());
     return ListBoxes.back().get();
 }
 
@@ -580,6 +740,9 @@ const TLumObject* TLumForm::TopmostAt(int x, int y) const {
             Inside(l.Scroll.DownArrow.Bounds, x, y))
             return &l;
     }
+    for (auto it = TextBoxes.rbegin(); it != TextBoxes.rend(); ++it)
+        if ((*it)->Scroll && (Inside((*it)->Scroll->UpArrow.Bounds, x, y) || Inside((*it)->Scroll->DownArrow.Bounds, x, y)))
+            return it->get();
     for (auto it = Buttons.rbegin(); it != Buttons.rend(); ++it)
         if ((*it)->Visible && Inside((*it)->Bounds, x, y)) return it->get();
     for (auto it = EditBoxes.rbegin(); it != EditBoxes.rend(); ++it)
@@ -605,6 +768,7 @@ void TLumForm::Update(const TPointer& p) {
         l->Update(l.get() == top ? p : away);
         if (!Visible) return;
     }
+    for (auto& t : TextBoxes) t->Update(t.get() == top ? p : away);
 }
 
 bool TLumForm::Type(char c) {
@@ -612,6 +776,98 @@ bool TLumForm::Type(char c) {
     for (auto& e : EditBoxes)
         if (e->Type(c)) return true;
     return false;
+}
+
+TLumObject* TLumForm::FocusedChild() const {
+    if (FocusIndex < 0 || FocusIndex >= static_cast<int>(FocusOrder.size())) return nullptr;
+    return FocusOrder[static_cast<size_t>(FocusIndex)];
+}
+
+void TLumForm::SetFocus(const TLumObject* child) {
+    const auto it = std::find(FocusOrder.begin(), FocusOrder.end(), child);
+    FocusIndex = it == FocusOrder.end() ? -1 : static_cast<int>(it - FocusOrder.begin());
+}
+
+namespace {
+// A hidden or disabled button is passed over by Tab.
+bool TakesFocus(const TLumObject* child) {
+    if (const auto* b = dynamic_cast<const TLumButton*>(child)) return b->Visible && b->Enabled;
+    return child != nullptr;
+}
+
+const TLumRect* FocusBounds(const TLumObject* child) {
+    if (const auto* b = dynamic_cast<const TLumButton*>(child)) return &b->Bounds;
+    if (const auto* e = dynamic_cast<const TLumEditBox*>(child)) return &e->Background.Bounds;
+    if (const auto* l = dynamic_cast<const TLumListBox*>(child)) return &l->Background.Bounds;
+    if (const auto* t = dynamic_cast<const TLumTextBox*>(child)) return &t->Background.Bounds;
+    return nullptr;
+}
+}  // namespace
+
+bool TLumForm::Key(TLumKey key) {
+    if (!Visible) return false;
+    FocusShown = true;
+    const int n = static_cast<int>(FocusOrder.size());
+    const auto step = [&](int dir) {
+        if (n == 0) return;
+        int i = FocusIndex < 0 ? (dir > 0 ? -1 : 0) : FocusIndex;
+        for (int k = 0; k < n; ++k) {
+            i = ((i + dir) % n + n) % n;
+            if (TakesFocus(FocusOrder[static_cast<size_t>(i)])) break;
+        }
+        FocusIndex = i;
+    };
+    TLumListBox* list = ListBoxes.empty() ? nullptr : ListBoxes.front().get();
+    switch (key) {
+    case TLumKey::Next: step(1); return n > 0;
+    case TLumKey::Previous: step(-1); return n > 0;
+    case TLumKey::Activate: {
+        TLumObject* child = FocusedChild();
+        if (auto* b = dynamic_cast<TLumButton*>(child)) {
+            b->Click();
+            return true;
+        }
+        if (auto* e = dynamic_cast<TLumEditBox*>(child)) {
+            e->Submit();
+            return true;
+        }
+        // Enter on a list acts as the panel's edit box does on its text.
+        if (dynamic_cast<TLumListBox*>(child) && !EditBoxes.empty()) {
+            EditBoxes.front()->Submit();
+            return true;
+        }
+        return false;
+    }
+    default: break;
+    }
+    // A text that scrolls takes the keys that move in it.
+    for (auto& t : TextBoxes) {
+        if (!t->Scroll) continue;
+        const int page = std::max(t->LinesShown() - 1, 1);
+        switch (key) {
+        case TLumKey::Up: t->ScrollBy(-1); break;
+        case TLumKey::Down: t->ScrollBy(1); break;
+        case TLumKey::Home: t->ScrollTo(0); break;
+        case TLumKey::End: t->ScrollTo(t->LineCount()); break;
+        case TLumKey::PageUp: t->ScrollBy(-page); break;
+        default: t->ScrollBy(page); break;
+        }
+        return true;
+    }
+    if (!list) {
+        step(key == TLumKey::Up || key == TLumKey::Home || key == TLumKey::PageUp ? -1 : 1);
+        return n > 0;
+    }
+    switch (key) {
+    case TLumKey::Up: list->MoveSelection(-1); break;
+    case TLumKey::Down: list->MoveSelection(1); break;
+    case TLumKey::Home: list->Select(0); break;
+    case TLumKey::End: list->Select(static_cast<int>(list->Items.size()) - 1); break;
+    case TLumKey::PageUp: list->MoveSelection(-list->PageRows()); break;
+    case TLumKey::PageDown: list->MoveSelection(list->PageRows()); break;
+    default: break;
+    }
+    return true;
 }
 
 void TLumForm::Draw(Canvas& canvas, int framesPassed) {
@@ -622,4 +878,11 @@ void TLumForm::Draw(Canvas& canvas, int framesPassed) {
     for (auto& b : Buttons) b->Draw(canvas);
     for (auto& t : Texts) t->Draw();
     for (auto& l : ListBoxes) l->Draw(canvas);
+    // The focus ring: two pixels just outside the child, in the panel's focus colour.
+    const TLumObject* focused = FocusedChild();
+    if (const TLumRect* r = FocusShown && TakesFocus(focused) ? FocusBounds(focused) : nullptr) {
+        for (int k = 2; k <= 3; ++k)
+            canvas.Rectangle(r->Left - k, r->Top - k, r->Right - r->Left + 1 + 2 * k,
+                             r->Bottom - r->Top + 1 + 2 * k, kClear, FocusColor);
+    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     void SetColors(Color normal, Color hover, Color disabled);
     void Update(const TPointer& p);
     void Draw(Canvas& canvas);
+    // A click from the keyboard: the handler runs as for a click, if the button works.
+    void Click();
 
     Color NormalColor = kWhite;
     Color DisabledColor = kWhite;
@@ -64,7 +67,10 @@ public:
     int Y = 0;
 };
 
+class TLumScroll;
+
 // A picture with a word-wrapped text on it; "#13" as a word of its own breaks the line.
+// A text longer than the picture scrolls by lines once it has arrows (AddScroll).
 class TLumTextBox : public TLumObject {
 public:
     TLumTextBox(const std::string& imageKey, const std::string& text, int x, int y,
@@ -73,6 +79,16 @@ public:
     void SetOffset(int dx, int dy);
     void SetPosition(int x, int y);
     void Draw(Canvas& canvas);
+    ~TLumTextBox() override;
+
+    // Arrows at the picture's right edge, inside it; the text wraps before them.
+    void AddScroll(const ImageList& images);
+    void Update(const TPointer& p);
+    // Lines the text takes, lines the picture shows, and scrolling by lines (kept in range).
+    int LineCount() const;
+    int LinesShown() const;
+    void ScrollBy(int lines);
+    void ScrollTo(int line);
 
     TLumSprite Background;
     BitmapFont* Font = nullptr;
@@ -80,6 +96,8 @@ public:
     int OffsetY = 0;
     ::Color Color = kWhite;
     std::vector<std::string> Words;
+    int FirstLine = 0;  // the line shown at the top
+    std::unique_ptr<TLumScroll> Scroll;
     double TextX = 0;
     double TextY = 0;
 };
@@ -105,6 +123,13 @@ public:
     size_t ShownLength() const;
     // Takes the keyboard without a click, as when its panel opens.
     void Focus();
+    // The whole text selected: the next character typed replaces it, Backspace clears it.
+    void SelectAll();
+
+    bool AllSelected = false;
+    // Presses elsewhere in the panel (its list, the list's arrows) leave the keys here.
+    bool KeepFocus = false;
+    ::Color SelectionColor = RGBA(0, 100, 225, 140);
 
     TLumSprite Background;
     bool CaretOn = false;
@@ -166,11 +191,22 @@ public:
     // An item drawn as caption instead of its own text (a name that would look blank).
     void AddItem(const std::string& text, const std::string& caption);
     void DeleteItem(int index);
+    // A second text for an item, drawn at the right end of its row.
+    void SetDetail(int index, const std::string& text);
+    // An item's characters when some lie beyond Latin-1: the row is drawn from these.
+    void SetWide(int index, const std::u32string& text);
     void Clear();
     // The selected item; empty when nothing is selected.
     std::string GetSelected() const;
     void ScrollUp();
     void ScrollDown();
+    // Selects an item (clamped to the list), scrolls it into view and raises OnSelect;
+    // nothing happens on an empty list.
+    void Select(int index);
+    // Moves the selection by delta items; with nothing selected, starts at the first.
+    void MoveSelection(int delta);
+    // Rows the box shows at once.
+    int PageRows() const { return std::max(BottomIndex - TopIndex + 1, 1); }
     // Wheel steps (positive: up) scroll the list while the point is over it or its
     // arrows; true when they did.
     bool Wheel(int steps, int mouseX, int mouseY);
@@ -190,10 +226,17 @@ public:
     int OffsetY = 0;
     Color ItemColor = kWhite;
     Color RowFill = kClear;
+
     Color SelectColor = kClear;
     Color HoverColor = kClear;
     std::vector<std::string> Items;
     std::vector<std::string> Captions;  // beside Items; empty: the item's own text
+    std::vector<std::string> Details;   // beside Items; may be shorter
+    std::vector<std::u32string> Wide;   // beside Items; may be shorter; empty: Latin-1
+    // Fonts by a character's high byte ([0] is Font's place); a character no page has
+    // is drawn as Font's box (code 127).
+    std::vector<BitmapFont*> Pages;
+    ::Color DetailColor = RGBA(170, 190, 210, 255);
     int TopIndex = 0;
     int BottomIndex = 0;
     int HoverRow = 0;
@@ -205,7 +248,7 @@ public:
     double TextY = 0;
     bool MouseOver = false;
     bool Armed = false;
-    bool Clicked = false;
+    bool Clicked = false;  // the last selection was a click (not a key)
     TNotifyEvent OnSelect;
     TLumScroll Scroll;
 
@@ -215,10 +258,17 @@ private:
     // Row drawn at a screen point's height; -1 above the first row.
     int RowAt(int mouseY) const;
     void DrawBand(Canvas& canvas, int row, Color color) const;
+    // Pixels a row's text may take.
+    int TextRoom(size_t index) const;
+    void DrawWide(const std::u32string& text, int x, int y, int room) const;
 };
+
+// What the keyboard asks of a panel, named here so the widgets know no key codes.
+enum class TLumKey { Next, Previous, Activate, Up, Down, Home, End, PageUp, PageDown };
 
 // A panel: a background with children at offsets from its corner, shown, drawn,
 // updated and moved as one. Children are reached by their index in their list.
+// One child at a time has the keyboard's focus, drawn as a ring; Tab walks FocusOrder.
 class TLumForm : public TLumObject {
 public:
     TLumForm(const std::string& imageKey, int x, int y, const ImageList& images);
@@ -240,6 +290,21 @@ public:
     void Draw(Canvas& canvas, int framesPassed = 1);
     // The child drawn topmost at a point (a list box, button or edit box), or none.
     const TLumObject* TopmostAt(int x, int y) const;
+    // A key for the focused child or the focus itself; false when nothing took it.
+    // Up, Down, Home, End and the page keys go to the panel's list when it has one, and
+    // otherwise move the focus back or on.
+    bool Key(TLumKey key);
+    // The focused child, or nullptr.
+    TLumObject* FocusedChild() const;
+    void SetFocus(const TLumObject* child);
+
+    // Children that take the focus, in Tab order; by default in the order added.
+    std::vector<TLumObject*> FocusOrder;
+    int FocusIndex = -1;  // into FocusOrder; -1: no focus shown
+    int DefaultFocus = 0;  // the focus when the panel opens
+    // The ring shows once the keyboard is in use here (a panel opened by a click has none).
+    bool FocusShown = false;
+    Color FocusColor = RGBA(255, 216, 74, 255);
 
     TLumSprite Background;
     bool Visible = true;

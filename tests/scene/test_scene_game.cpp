@@ -149,7 +149,7 @@ TEST_F(Scene, IdleScreenFrame) {
     const Frame board = Draw();
     auto [in, out] = Diff(idle, board, {170, 75, 451, 451});
     EXPECT_GT(in, 400 * 400);
-    EXPECT_LT(out, 60 * 40 + 100 * 30);  // the time and the pause button
+    EXPECT_LT(out, 60 * 40 + 100 * 30 + 50 * 26);  // the time, the pause button, the hint button
 }
 
 TEST_F(Scene, BoardPictureWithConflictAndPad) {

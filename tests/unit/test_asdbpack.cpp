@@ -179,7 +179,7 @@ TEST_F(PackedArchive, PointerTipIsTheTopLeftPixel) {
 }
 
 TEST_F(PackedArchive, FourFontsInOrderCoveringLatin1) {
-    ASSERT_EQ(fontKeys.size(), 4u);
+    ASSERT_GE(fontKeys.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(fontKeys[static_cast<size_t>(i)]);
         EXPECT_EQ(fontKeys[static_cast<size_t>(i)], "font" + std::to_string(i) + ".font");
@@ -203,6 +203,9 @@ TEST_F(PackedArchive, FourFontsInOrderCoveringLatin1) {
             }
         }
         EXPECT_EQ(f.Glyphs[' '].W, 0);
+        // The box drawn for a letter the font lacks.
+        EXPECT_TRUE(f.Glyphs[127].Present);
+        EXPECT_GT(f.Glyphs[127].W, 0);
         for (int y = 0; y < atlas.s->h; ++y)
             for (int x = 0; x < atlas.s->w; ++x) {
                 const Uint8* px = atlas.At(x, y);
@@ -210,6 +213,32 @@ TEST_F(PackedArchive, FourFontsInOrderCoveringLatin1) {
                     ASSERT_TRUE(px[0] == 255 && px[1] == 255 && px[2] == 255) << x << "," << y;
                 }
             }
+    }
+}
+
+// The caption face's pages beyond Latin-1 follow the four fonts: Latin Extended-A, Greek
+// and Cyrillic letters each under its low byte.
+TEST_F(PackedArchive, CaptionFacePagesHoldLatinExtendedGreekAndCyrillic) {
+    const struct {
+        const char* Key;
+        std::vector<int> Letters;  // low bytes
+    } pages[] = {
+        {"font0.p1.font", {0x41, 0x42, 0x7A, 0x7E, 0x00, 0x7F}},  // Ł ł ź ž Ā ſ
+        {"font0.p3.font", {0x91, 0xA9, 0xB1, 0xC9}},              // Α Ω α ω
+        {"font0.p4.font", {0x01, 0x10, 0x16, 0x2F, 0x30, 0x4F, 0x51}},  // Ё А Ж Я а я ё
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.Key);
+        const auto at = std::find(fontKeys.begin(), fontKeys.end(), p.Key);
+        ASSERT_NE(at, fontKeys.end());
+        const size_t i = static_cast<size_t>(at - fontKeys.begin());
+        ASSERT_GE(i, 4u);
+        ASSERT_TRUE(parsed[i]);
+        for (int low : p.Letters) {
+            EXPECT_TRUE(fonts[i]->Glyphs[static_cast<size_t>(low)].Present) << low;
+            EXPECT_GT(fonts[i]->Glyphs[static_cast<size_t>(low)].Advance, 0) << low;
+        }
+        EXPECT_EQ(fonts[i]->LineHeight, fonts[0]->LineHeight);
     }
 }
 
@@ -241,8 +270,9 @@ TEST_F(PackedArchive, HelpTextFitsItsBox) {
     EXPECT_EQ(help.find_first_of("\r\n\t"), std::string::npos);
     EXPECT_EQ(help.find("  "), std::string::npos);
     EXPECT_NE(help.find(" #13 "), std::string::npos);
-    // The text box's own layout: box 270 wide with a 3-pixel inset on each side.
-    const int limit = 270 - 3 - 3;
+    // The text box's own layout: box 270 wide with a 3-pixel inset on each side and its
+    // scroll arrows (20 wide, 2 apart) inside the right edge.
+    const int limit = 270 - 3 - 3 - 22;
     std::vector<std::string> words(1);
     for (char c : help) {
         if (c == ' ') words.emplace_back();
@@ -264,7 +294,8 @@ TEST_F(PackedArchive, HelpTextFitsItsBox) {
             w = pw;
         }
     }
-    EXPECT_LE(y + fonts[0]->LineHeight, 380 - 8) << "help text runs off its box";
+    // Longer than the box, it scrolls; three boxes' worth would be too much to read.
+    EXPECT_LE(y + fonts[0]->LineHeight, 3 * (380 - 8)) << "help text too long";
 }
 
 TEST_F(PackedArchive, SayingsAreShortLinesEndedByCrLf) {
@@ -342,7 +373,8 @@ TEST(AssetManifest, RejectsMistakesWithTheirLine) {
         {"image a 10x10\n  pattern a.svg\nimage A 10x10\n", "manifest:3: duplicate key A"},
         {"image a 10by10\n", "manifest:1: bad pattern size '10by10'"},
         {"image a 10x10\n", "manifest:1: image a has no pattern"},
-        {"font f A.ttf big\n", "manifest:1: font needs: key file pixel-size"},
+        {"font f A.ttf big\n", "manifest:1: font needs: key file pixel-size [page=N]"},
+        {"font f A.ttf 13 page=0\n", "manifest:1: bad font page 'page=0'"},
         {"text t t.txt\nsound s s.wav\n", "manifest:2: unknown entry 'sound'"},
         {"image a 10x10 jpeg=0\n  pattern a.svg\n", "manifest:1: bad JPEG quality"},
     };

@@ -1,9 +1,19 @@
 // The form's input events: the pad on the board, right-click clear, board edges, presses
 // on a hidden board, the drag strip, Alt+Enter, typed characters and the theme swatches.
+#include <algorithm>
+
 #include "test_game_fixture.h"
 
 class GameInput : public GameFixture {
 protected:
+    // The real loop without SDL for `seconds`: it sleeps as long as the game allows.
+    void SleepFor(double seconds) {
+        const double end = Clk.T + seconds;
+        while (Clk.T < end && !G->MainForm.IsClosed()) {
+            Clk.T = std::min(end, Clk.T + G->WaitTime(G->MainForm.InputWaiting()));
+            G->MainForm.Turn(*G);
+        }
+    }
     // A press and release straight through the events, no frame in between.
     void Press(int button, int x, int y) {
         Mouse(InputEvent::Kind::MouseMove, x, y);
@@ -267,47 +277,57 @@ TEST_F(GameInput, HoveringEverySwatchKeepsOneBackgroundInMemory) {
     for (int round = 0; round < 2; ++round)
         for (const auto& swatch : G->StyleSwatches) {
             MoveTo(CenterX(*swatch), CenterY(*swatch));
-            MoveTo(CenterX(*swatch) + 1, CenterY(*swatch));
+            SleepFor(0.5);
             EXPECT_LE(G->ADevice.TexturesHeld(), held) << G->BackgroundKey;
         }
     EXPECT_EQ(G->BackgroundKey, "bg9.image");
 }
 
-TEST_F(GameInput, SwatchHoverAppliesItsTheme) {
+// A swatch takes effect on a click or after the pointer rests on it; crossing the strip,
+// or leaving the window across it, changes nothing.
+TEST_F(GameInput, SwatchTakesAClickOrARestNotAPass) {
     StartEasy();
     int c, r, fc, fr;
     FillInnerCell(c, r, 3);
     ASSERT_TRUE(FindFixedCell(fc, fr));
-    const TLumSprite& s8 = *G->StyleSwatches[8];
+    const auto at = [&](int i) { return std::pair{CenterX(*G->StyleSwatches[i]), CenterY(*G->StyleSwatches[i])}; };
 
-    // Seen by a process step, then a move: theme 8.
-    MoveTo(CenterX(s8), CenterY(s8));
+    // The strip crossed from end to end in 0.1 s, then off it: no change, however long after.
+    for (int i = 0; i < 9; ++i) {
+        Mouse(InputEvent::Kind::MouseMove, at(i).first, at(i).second);
+        SleepFor(0.1 / 9);
+    }
+    MoveTo(400, 300);
+    SleepFor(1.0);
     EXPECT_EQ(G->BackgroundKey, "bg1.image");
-    MoveTo(CenterX(s8) + 1, CenterY(s8));
+
+    // Out of the window from a swatch (downwards, say): nothing rests on it.
+    MoveTo(at(4).first, at(4).second);
+    Send(InputEvent::Mouse(InputEvent::Kind::PointerLeft, 0, 0));
+    SleepFor(1.0);
+    EXPECT_EQ(G->BackgroundKey, "bg1.image");
+
+    // A rest of 0.3 s is not enough; 0.5 s is.
+    MoveTo(at(8).first, at(8).second);
+    SleepFor(0.3);
+    EXPECT_EQ(G->BackgroundKey, "bg1.image");
+    SleepFor(0.2);
     EXPECT_EQ(G->BackgroundKey, "bg9.image");
     EXPECT_EQ(G->Cells[c][r]->Tint(G->Puzzle.Fixed(c, r)), Color4All(RGBA(80, 110, 0, 255)));
     EXPECT_EQ(G->Cells[fc][fr]->Tint(G->Puzzle.Fixed(fc, fr)), Color4All(RGBA(50, 50, 50, 255)));
     EXPECT_EQ(G->SayingTextBox->Color, RGBA(250, 230, 50, 255));
 
-    // Swatches crossed between two steps are not applied; the theme stays off the strip.
-    const TLumSprite& s3 = *G->StyleSwatches[3];
-    const TLumSprite& s5 = *G->StyleSwatches[5];
-    Mouse(InputEvent::Kind::MouseMove, CenterX(s3), CenterY(s3));
-    Mouse(InputEvent::Kind::MouseMove, CenterX(s5), CenterY(s5));
-    EXPECT_EQ(G->BackgroundKey, "bg9.image");
-    Step();
-    MoveTo(400, 300);
-    EXPECT_EQ(G->BackgroundKey, "bg6.image");
-    MoveTo(410, 300);
+    // A click takes effect at once.
+    Click(at(5).first, at(5).second);
     EXPECT_EQ(G->BackgroundKey, "bg6.image");
     EXPECT_EQ(G->GridColor, RGBA(100, 0, 0, 0));
     EXPECT_EQ(G->HighlightColor, RGBA(0, 100, 200, 150));
 
-    // The pause screen takes hovers too; the congratulation screen does not.
+    // The pause screen takes a rest too; the congratulation screen shows no swatches.
+    MoveTo(400, 300);
     ClickOn(*G->PauseButton);
-    const TLumSprite& s2 = *G->StyleSwatches[2];
-    MoveTo(CenterX(s2), CenterY(s2));
-    MoveTo(CenterX(s2) + 1, CenterY(s2));
+    MoveTo(at(2).first, at(2).second);
+    SleepFor(0.5);
     EXPECT_EQ(G->BackgroundKey, "bg3.image");
     EXPECT_EQ(G->SayingTextBox->Color, RGBA(100, 100, 255, 255));
     MoveTo(400, 300);
@@ -315,9 +335,8 @@ TEST_F(GameInput, SwatchHoverAppliesItsTheme) {
     WinGame();
     ASSERT_EQ(G->GameState(), TGame::Solved);
     const std::string won = G->BackgroundKey;
-    const TLumSprite& s4 = *G->StyleSwatches[4];
-    MoveTo(CenterX(s4), CenterY(s4));
-    MoveTo(CenterX(s4) + 1, CenterY(s4));
+    MoveTo(at(4).first, at(4).second);
+    SleepFor(0.5);
     EXPECT_EQ(G->BackgroundKey, won);
 }
 

@@ -31,7 +31,8 @@ TEST_F(GameKeys, FormHandsKeypadDigitsAndArrowsAsPlayKeys) {
     const std::pair<int, int> cases[] = {
         {SDLK_KP_1, '1'}, {SDLK_KP_9, '9'}, {SDLK_KP_0, '0'}, {SDLK_LEFT, kCodeLeft},
         {SDLK_RIGHT, kCodeRight}, {SDLK_UP, kCodeUp}, {SDLK_DOWN, kCodeDown}, {SDLK_KP_ENTER, 13},
-        {SDLK_5, '5'}, {SDLK_n, 'n'}, {SDLK_DELETE, 127}, {SDLK_F1, SDLK_F1},
+        {SDLK_5, '5'}, {SDLK_n, 'n'}, {SDLK_DELETE, 127}, {SDLK_F1, kCodeF1},
+        {SDLK_HOME, kCodeHome}, {SDLK_PAGEDOWN, kCodePageDown}, {SDLK_TAB, kCodeTab}, {SDLK_F2, SDLK_F2},
     };
     for (auto [sdl, code] : cases) EXPECT_EQ(KeyCodeFromSdl(sdl), code) << sdl;
 }
@@ -307,4 +308,137 @@ TEST_F(GameKeys, UndoAfterAFullWrongBoard) {
     Key('0' + Solution(lc, lr));
     EXPECT_EQ(G->GameState(), TGame::Solved);
     EXPECT_FALSE(G->Puzzle.History().CanUndo());
+}
+
+// Everything from the empty screen to the end with keys alone.
+TEST_F(GameKeys, EveryCommandByKeysAlone) {
+    StartToIdle();
+    const auto panel = [&] { return G->ScreenState().Panel; };
+    // Enter on the empty screen opens the level choice with its focus shown; Esc closes it.
+    PressKey(kCodeEnter);
+    ASSERT_EQ(panel(), PanelId::Difficulty);
+    EXPECT_TRUE(G->DifficultyPanel->FocusShown);
+    EXPECT_FALSE(G->GameInProgress());  // the Enter that opened it chose nothing
+    PressKey(kCodeEsc);
+    EXPECT_EQ(panel(), PanelId::None);
+
+    // Ctrl+N, an arrow and Enter; Ctrl+N and a level's number.
+    PressKey('n', kShiftCtrl);
+    PressKey(kCodeRight);
+    PressKey(kCodeEnter);
+    ASSERT_TRUE(G->GameInProgress());
+    EXPECT_EQ(G->Puzzle.Level(), 2);
+    PressKey('n', kShiftCtrl);
+    PressKey('3');
+    EXPECT_EQ(G->Puzzle.Level(), 3);
+    EXPECT_EQ(panel(), PanelId::None);
+
+    // P pauses and resumes; F1 opens help and Esc closes it with no question.
+    PressKey('p');
+    EXPECT_EQ(G->ScreenState().Up, ScreenId::Paused);
+    PressKey('p');
+    EXPECT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    PressKey(kCodeF1);
+    EXPECT_EQ(panel(), PanelId::Help);
+    PressKey(kCodeEsc);
+    EXPECT_EQ(panel(), PanelId::None);
+    EXPECT_EQ(G->ScreenState().Up, ScreenId::Playing);
+
+    // Ctrl+S, a name and Enter; Ctrl+O, Down and Enter load it.
+    PressKey('s', kShiftCtrl);
+    ASSERT_EQ(panel(), PanelId::SaveLoad);
+    TypeChar('k');
+    PressKey(kCodeEnter);
+    EXPECT_TRUE(std::filesystem::exists("Saves/k.sud"));
+    EXPECT_EQ(panel(), PanelId::None);
+    PressKey('o', kShiftCtrl);
+    PressKey(kCodeDown);
+    PressKey(kCodeEnter);
+    EXPECT_EQ(G->GameName, "k");
+    EXPECT_FALSE(G->MessagePanel->Visible);
+
+    // T steps through the themes, Shift+T back.
+    PressKey('t');
+    EXPECT_EQ(G->ThemeIndex, 1);
+    PressKey('t', kShiftShift);
+    PressKey('t', kShiftShift);
+    EXPECT_EQ(G->ThemeIndex, 8);
+
+    // F11 switches full screen and back.
+    PressKey(kCodeF11);
+    EXPECT_FALSE(G->ADevice.Windowed());
+    PressKey(kCodeF11);
+    EXPECT_TRUE(G->ADevice.Windowed());
+
+    // Ctrl+Q asks: N keeps the game; Tab to No and Enter keeps it; Y ends.
+    PressKey('q', kShiftCtrl);
+    EXPECT_EQ(panel(), PanelId::Confirm);
+    PressKey('n');
+    EXPECT_EQ(panel(), PanelId::None);
+    EXPECT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    PressKey('q', kShiftCtrl);
+    PressKey(kCodeTab);
+    PressKey(kCodeEnter);
+    EXPECT_FALSE(G->MainForm.IsClosed());
+    EXPECT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    PressKey('q', kShiftCtrl);
+    PressKey('y');
+    EXPECT_TRUE(G->MainForm.IsClosed());
+}
+
+// Esc on a question: yes on the exit question, no on any other.
+TEST_F(GameKeys, EscAnswersNoExceptToTheExitQuestion) {
+    StartEasy();
+    int yes = 0, no = 0;
+    G->AskQuestion("Sure?", [&] { ++yes; }, [&] { ++no; });
+    PressKey(kCodeEsc);
+    EXPECT_EQ(yes, 0);
+    EXPECT_EQ(no, 1);
+    // Enter answers the focused button: No unless the caller chose Yes.
+    G->AskQuestion("Sure?", [&] { ++yes; }, [&] { ++no; });
+    PressKey(kCodeEnter);
+    EXPECT_EQ(no, 2);
+    G->AskQuestion("Sure?", [&] { ++yes; }, [&] { ++no; }, false, true);
+    PressKey(kCodeEnter);
+    EXPECT_EQ(yes, 1);
+    // A question without its own No goes back to the game.
+    G->AskQuestion("Sure?", [&] { ++yes; });
+    PressKey('n');
+    EXPECT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::None);
+    PressKey(kCodeEsc);
+    ASSERT_EQ(G->ScreenState().Panel, PanelId::Confirm);
+    PressKey(kCodeEsc);
+    EXPECT_TRUE(G->MainForm.IsClosed());
+}
+
+// The help is longer than its box: keys, the wheel and the arrows scroll it, within its lines.
+TEST_F(GameKeys, HelpScrollsByKeysWheelAndArrows) {
+    StartToIdle();
+    PressKey(kCodeF1);
+    TLumTextBox& help = *G->HelpPanel->TextBoxes[0];
+    const int last = help.LineCount() - help.LinesShown();
+    ASSERT_GT(last, 0);
+    const int page = help.LinesShown() - 1;
+    const struct {
+        std::function<void()> Do;
+        int Line;
+    } cases[] = {
+        {[&] { PressKey(kCodeDown); }, 1},
+        {[&] { PressKey(kCodeUp); PressKey(kCodeUp); }, 0},
+        {[&] { PressKey(kCodePageDown); }, std::min(page, last)},
+        {[&] { PressKey(kCodeEnd); }, last},
+        {[&] { PressKey(kCodeDown); }, last},
+        {[&] { PressKey(kCodeHome); }, 0},
+        {[&] { MoveTo(CenterX(help.Background), CenterY(help.Background));
+               Wheel(-1, CenterX(help.Background), CenterY(help.Background)); }, std::min(3, last)},
+        {[&] { ClickOn(help.Scroll->UpArrow); }, 0},
+        {[&] { ClickOn(help.Scroll->DownArrow); }, std::min(3, last)},
+    };
+    for (const auto& c : cases) {
+        c.Do();
+        EXPECT_EQ(help.FirstLine, c.Line);
+    }
+    PressKey(kCodeEsc);
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::None);
 }

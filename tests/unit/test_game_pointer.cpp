@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "test_game_fixture.h"
 
@@ -139,4 +140,37 @@ TEST_F(GamePointer, ThePointerIsDrawnBySomeoneOnce) {
         EXPECT_EQ(drawsCursor, !systemCursor);
         EXPECT_EQ(G->ADevice.FramesDrawn() > frames, !systemCursor);
     }
+}
+
+// Undo, redo and hint with the mouse alone; each button works only when it can.
+TEST_F(GamePointer, UndoRedoAndHintByButtons) {
+    StartEasy();
+    const auto enabled = [&] {
+        return std::tuple{G->UndoButton->Enabled, G->RedoButton->Enabled, G->HintButton->Enabled};
+    };
+    EXPECT_EQ(enabled(), std::tuple(false, false, true));
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    ClickCell(c, r);
+    ASSERT_TRUE(G->ScreenState().Pad);
+    ClickOn(*G->NumberButtons[4]);
+    ASSERT_EQ(G->Puzzle.Digit(c, r), 4);
+    EXPECT_EQ(enabled(), std::tuple(true, false, true));
+
+    ClickOn(*G->UndoButton);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
+    EXPECT_EQ(enabled(), std::tuple(false, true, true));
+    ClickOn(*G->UndoButton);  // disabled: nothing
+    ClickOn(*G->RedoButton);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 4);
+    EXPECT_EQ(enabled(), std::tuple(true, false, true));
+
+    ClickOn(*G->HintButton);
+    EXPECT_TRUE(G->HintShown.On);
+
+    // Under the pause screen none of them works.
+    ClickOn(*G->PauseButton);
+    EXPECT_EQ(enabled(), std::tuple(false, false, false));
+    ClickOn(*G->UndoButton);
+    EXPECT_EQ(G->Puzzle.Digit(c, r), 4);
 }

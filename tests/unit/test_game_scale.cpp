@@ -104,7 +104,14 @@ TEST(Scale, EveryPictureAndFontHasItsTwiceAsLargeForm) {
             const BitmapFont* two = hi.FontOf(r.Key);
             ASSERT_NE(two, nullptr);
             // Baked at twice the size: advances about twice as wide, within hinting.
-            const float w1 = one.TextExtent("Sudoku 0:12:05").W, w2 = two->TextExtent("Sudoku 0:12:05").W;
+            // A page beyond Latin-1 is measured on characters of its own.
+            std::string text = "Sudoku 0:12:05";
+            if (r.Key.find(".p") != std::string::npos) {
+                text.clear();
+                for (int c = 0x91; c < 256 && text.size() < 14; ++c)  // letters in every page
+                    if (one.Glyphs[static_cast<size_t>(c)].Present) text += static_cast<char>(c);
+            }
+            const float w1 = one.TextExtent(text).W, w2 = two->TextExtent(text).W;
             EXPECT_NEAR(w2 / w1, 2.0f, 0.12f);
         }
     }

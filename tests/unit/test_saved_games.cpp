@@ -463,10 +463,12 @@ TEST_F(SavedGamesTest, ListShowsOnlyLoadableGamesSortedIgnoringCase) {
     fs::create_directory("Saves/dir.sud");
     fs::create_symlink("nowhere.sud", "Saves/dangling.sud");
     G->LoadClick(nullptr);
-    EXPECT_EQ(List().Items, (std::vector<std::string>{"", "\x01", "  ", "a", "alpha", "Beta", "Zeta", "\xE9t\xE9"}));
+    // A letter without a Latin-1 form shows as the fonts' box.
+    EXPECT_EQ(List().Items,
+              (std::vector<std::string>{"", "\x01", "  ", "a", "alpha", "Beta", "Zeta", "\xE9t\xE9", "\x7F"}));
     // Names that would draw as blank rows are shown by what they hold.
     EXPECT_EQ(List().Captions,
-              (std::vector<std::string>{"(no name)", "(blank: ^A)", "(blank: \xB7\xB7)", "", "", "", "", ""}));
+              (std::vector<std::string>{"(no name)", "(blank: ^A)", "(blank: \xB7\xB7)", "", "", "", "", "", ""}));
     EXPECT_FALSE(fs::exists(fs::path("Saves") / staleTemp));
     EXPECT_TRUE(fs::exists(fs::path("Saves") / ownTemp));
 
@@ -727,3 +729,110 @@ TEST_F(SavedGamesTest, PublisherButtonOpensTheShortcutAndNeverResumes) {
 }
 
 }  // namespace
+
+// Names in any script are listed in a sensible order, each with its level and date; a
+// letter the fonts lack is a box, never dropped, and the row still loads its own file.
+TEST_F(SavedGamesTest, Utf8NamesListedInOrderWithLevelAndDate) {
+    Start();
+    SaveAs("seed");
+    const std::string game = Slurp("Saves/seed.sud");
+    const std::vector<std::string> onDisk = {"\xD1\x91\xD0\xB6",                  // ёж
+                                             "\xD0\xAF\xD0\xB1",                  // Яб
+                                             "\xC5\x81\xC3\xB3" "d\xC5\xBA",       // Łódź
+                                             "\xCE\xA9mega",                      // Ωmega
+                                             "\xD0\xB5\xD0\xB7",                  // ез
+                                             "Zeta", "\xC3\x84rger"};             // Ärger
+    for (const std::string& name : onDisk) Write(fs::path("Saves") / (name + ".sud"), game);
+    Write("Saves/bad\xC3.sud", game);  // not UTF-8: never listed
+    G->LoadClick(nullptr);
+    EXPECT_EQ(List().Items, (std::vector<std::string>{"seed", "Zeta", "\xC4rger", "\x7F\xF3" "d\x7F", "\x7Fmega",
+                                                      "\x7F\x7F", "\x7F\x7F", "\x7F\x7F"}));
+    EXPECT_EQ(G->ListedStems[5], "\xD1\x91\xD0\xB6");  // ёж (yo as ye) before ез before Яб
+    EXPECT_EQ(G->ListedStems[6], "\xD0\xB5\xD0\xB7");
+    EXPECT_EQ(G->ListedStems[7], "\xD0\xAF\xD0\xB1");
+    for (std::size_t i = 0; i < List().Items.size(); ++i) {
+        ASSERT_LT(i, List().Details.size());
+        EXPECT_EQ(List().Details[i].rfind("Easy  20", 0), 0u) << List().Details[i];
+    }
+    // Their letters are drawn from the caption face's pages: none is a box.
+    EXPECT_TRUE(List().Wide[3].size() == 4 && List().Wide[4].size() == 5);
+    G->DrawFrame();
+    std::set<std::string> keys;
+    for (const DrawCmd& c : G->ACanvas.Commands())
+        if (c.Kind == DrawKind::Text) {
+            keys.insert(G->AFonts[c.Source]->Key);
+            if (G->AFonts[c.Source]->Key == "font0.font") {
+                EXPECT_EQ(G->ACanvas.TextOf(c).find('\x7F'), std::string_view::npos);
+            }
+        }
+    for (const char* page : {"font0.p1.font", "font0.p3.font", "font0.p4.font"}) EXPECT_TRUE(keys.count(page)) << page;
+
+    // Rows alike on screen still load their own files.
+    List().Select(6);
+    G->LoadSave(nullptr);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(G->GameName, "\x7F\x7F");
+}
+
+// The name box starts with the game's name, selected: typing replaces it. The list
+// takes the keys; a double click loads; Delete asks and removes only that file.
+TEST_F(SavedGamesTest, NameBoxListKeysDoubleClickAndDelete) {
+    Start();
+    SaveAs("first");
+    G->SaveClick(nullptr);
+    EXPECT_EQ(Edit().Text, "first");
+    EXPECT_TRUE(Edit().AllSelected);
+    for (char c : std::string("second")) Char(c);
+    EXPECT_EQ(Edit().Text, "second");
+    PressKey(kCodeEnter);
+    EXPECT_TRUE(fs::exists("Saves/second.sud"));
+    EXPECT_TRUE(fs::exists("Saves/first.sud"));
+    for (const char* n : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c10", "c11", "c12", "c13"})
+        Write(fs::path("Saves") / (std::string(n) + ".sud"), Slurp("Saves/first.sud"));
+
+    // Keys move in the list; the name box follows the row and keeps the keyboard.
+    G->LoadClick(nullptr);
+    const int last = static_cast<int>(List().Items.size()) - 1;
+    const struct {
+        int Key, Selected;
+    } keys[] = {{kCodeDown, 0}, {kCodeDown, 1}, {kCodeEnd, last}, {kCodeHome, 0},
+                {kCodePageDown, List().PageRows()}, {kCodePageUp, 0}, {kCodeUp, 0}};
+    for (const auto& k : keys) {
+        PressKey(k.Key);
+        EXPECT_EQ(List().SelectedIndex, k.Selected) << k.Key;
+        EXPECT_EQ(Edit().Text, List().GetSelected());
+        EXPECT_GE(List().SelectedIndex, List().TopIndex);
+        EXPECT_LE(List().SelectedIndex, List().BottomIndex);
+    }
+    // A click on a scroll arrow leaves the keys in the name box.
+    ClickOn(List().Scroll.DownArrow);
+    EXPECT_TRUE(Edit().Focused);
+
+    // Delete asks; No keeps the file, Yes removes that one file only.
+    MoveTo(400, 300);
+    PressKey(kCodeHome);
+    const std::string doomed = List().GetSelected();
+    const std::size_t before = List().Items.size();
+    PressKey(kCodeDelete);
+    ASSERT_EQ(G->ScreenState().Panel, PanelId::Confirm);
+    PressKey('n');
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::SaveLoad);
+    EXPECT_TRUE(fs::exists("Saves/" + doomed + ".sud"));
+    PressKey(kCodeDelete);
+    PressKey('y');
+    EXPECT_FALSE(fs::exists("Saves/" + doomed + ".sud"));
+    EXPECT_EQ(List().Items.size(), before - 1);
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::SaveLoad);
+    PressKey(kCodeDelete);  // nothing selected: no question
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::SaveLoad);
+
+    // Two clicks on one row load it; two on different rows do not.
+    const int rowY = static_cast<int>(List().TextY) + List().RowHeight / 2;
+    const int rowX = CenterX(List().Background);
+    Click(rowX, rowY);
+    Click(rowX, rowY + List().RowHeight);
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::SaveLoad);
+    Click(rowX, rowY + List().RowHeight);
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::None);
+    EXPECT_EQ(G->GameName, List().Items[static_cast<std::size_t>(List().TopIndex + 1)]);
+}

@@ -729,3 +729,35 @@ TEST_F(Panel, DrawsInLayerOrder) {
 }
 
 }  // namespace
+
+// Tab walks the children that can take the focus, passing over a hidden or disabled
+// button; the ring is drawn only once the keyboard is used, around the focused child.
+TEST_F(Panel, TabSkipsUnusableButtonsAndTheRingShowsOnlyOnceKeysAreUsed) {
+    TLumButton* off = panel->AddButton("button.image", "Off", 120, 240, images, &font);
+    TLumButton* last = panel->AddButton("button.image", "Last", 230, 240, images, &font);
+    off->Enabled = false;
+    panel->FocusIndex = 0;  // the edit box
+    const auto rings = [&] {
+        canvas.BeginFrame();
+        panel->Draw(canvas);
+        int n = 0;
+        for (const DrawCmd& c : canvas.Commands())
+            n += c.Kind == DrawKind::Rect && ColorA(c.Colors.c[0]) == 0 && c.Colors.c[1] == panel->FocusColor;
+        return n;
+    };
+    EXPECT_EQ(rings(), 0);
+    const std::vector<const TLumObject*> order = {button, list, last, edit, last, list};
+    for (size_t i = 0; i < order.size(); ++i) {
+        panel->Key(i < 4 ? TLumKey::Next : TLumKey::Previous);
+        EXPECT_EQ(panel->FocusedChild(), order[i]) << i;
+    }
+    EXPECT_EQ(rings(), 2);  // two pixels wide
+    int clicks = 0;
+    last->OnClick = [&](TLumObject*) { ++clicks; };
+    panel->SetFocus(last);
+    panel->Key(TLumKey::Activate);
+    EXPECT_EQ(clicks, 1);
+    last->Enabled = false;
+    panel->Key(TLumKey::Activate);  // a button disabled meanwhile does nothing
+    EXPECT_EQ(clicks, 1);
+}

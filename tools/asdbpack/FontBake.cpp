@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -35,7 +36,7 @@ void PutFloat(std::string* s, float f) {
 
 }  // namespace
 
-bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, std::string* error) {
+bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, std::string* error, int page) {
     FT_Library lib;
     if (FT_Init_FreeType(&lib) != 0) {
         *error = "FreeType cannot start";
@@ -54,9 +55,9 @@ bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, st
     const int lineHeight = ascender - descender;
 
     std::vector<Baked> glyphs;
-    for (int code = 32; code <= 255; ++code) {
-        if (code > 126 && code < 160) continue;
-        FT_UInt gi = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
+    for (int code = page ? 0 : 32; code <= 255; ++code) {
+        if (!page && code > 126 && code < 160) continue;
+        FT_UInt gi = FT_Get_Char_Index(face, static_cast<FT_ULong>(page * 256 + code));
         if (gi == 0) continue;
         // Light hinting: crisp horizontal stems, shapes kept true to the design.
         if (FT_Load_Glyph(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
@@ -73,6 +74,21 @@ bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, st
     }
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
+
+    // Code 127 is a box: the game writes it for a letter the font has no glyph for, so
+    // that the letter shows as missing rather than vanishing.
+    if (!page) {
+        const int stroke = pixelSize >= 24 ? 2 : 1;
+        Baked box{127, std::max(pixelSize / 2, 4), std::max(pixelSize * 7 / 10, 6), 1, 0, 0, {}};
+        box.offY = ascender - box.h;
+        box.advance = static_cast<float>(box.w + 2);
+        box.coverage.assign(static_cast<size_t>(box.w) * box.h, 0);
+        for (int row = 0; row < box.h; ++row)
+            for (int col = 0; col < box.w; ++col)
+                if (row < stroke || row >= box.h - stroke || col < stroke || col >= box.w - stroke)
+                    box.coverage[static_cast<size_t>(row) * box.w + col] = 255;
+        glyphs.push_back(std::move(box));
+    }
 
     // Shelf packing with a one-pixel gap so filtering never bleeds between glyphs.
     const int atlasW = pixelSize <= 16 ? 256 : 512;

@@ -5,4 +5,6 @@
 // the archive's font record: "LFN1", float32 line height, uint32 glyph count, 18-byte
 // entries (code, 0, int16 atlasX, atlasY, w, h, offX, offY, float32 advance), uint32
 // PNG size and the PNG atlas (white, alpha = coverage). All little-endian.
-bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, std::string* error);
+// Page N > 0 bakes the characters U+N00..U+NFF instead, each under its low byte, and no
+// box: text beyond Latin-1 is drawn with the page's font.
+bool BakeFont(const std::string& ttfPath, int pixelSize, std::string* record, std::string* error, int page = 0);

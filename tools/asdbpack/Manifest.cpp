@@ -77,8 +77,12 @@ bool ParseManifest(const std::string& text, std::vector<ManifestEntry>* out, std
 
         if (verb == "font") {
             e.Type = ManifestEntry::Kind::Font;
-            if (w.size() != 4 || !ToInt(w[3], &e.PixelSize) || e.PixelSize < 4 || e.PixelSize > 96)
-                return fail("font needs: key file pixel-size");
+            if ((w.size() != 4 && w.size() != 5) || !ToInt(w[3], &e.PixelSize) || e.PixelSize < 4 ||
+                e.PixelSize > 96)
+                return fail("font needs: key file pixel-size [page=N]");
+            if (w.size() == 5 && (w[4].rfind("page=", 0) != 0 || !ToInt(w[4].substr(5), &e.Page) || e.Page < 1 ||
+                                  e.Page > 255))
+                return fail("bad font page '" + w[4] + "'");
             e.FontFile = w[2];
         } else if (verb == "image") {
             e.Type = ManifestEntry::Kind::Image;

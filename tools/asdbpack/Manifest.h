@@ -5,7 +5,8 @@
 
 // The packer's recipe: one entry per archive record, in archive order.
 //
-//   font  <key> <ttf file> <pixel size>
+//   font  <key> <ttf file> <pixel size> [page=N]
+//     page N: the characters U+N00 to U+NFF, each at its low byte, for text beyond Latin-1
 //   image <key> <pattern w>x<pattern h> [cols=N] [jpeg[=quality]] [name=value ...]
 //     pattern <svg file> [name=value ...]      (belongs to the image above it)
 //   text  <key> <file> [join] [crlf]
@@ -28,6 +29,7 @@ struct ManifestEntry {
     // font
     std::string FontFile;
     int PixelSize = 0;
+    int Page = 0;  // 0: Latin-1
 
     // image
     int PatternW = 0, PatternH = 0, Cols = 0;  // Cols 0: all patterns in one row

@@ -63,7 +63,7 @@ bool BuildOne(const ManifestEntry& e, const PackPaths& paths, AssetRecord* r, st
     switch (e.Type) {
         case ManifestEntry::Kind::Font:
             r->Kind = "font";
-            return BakeFont(paths.FontDir + "/" + e.FontFile, e.PixelSize, &r->Data, error);
+            return BakeFont(paths.FontDir + "/" + e.FontFile, e.PixelSize, &r->Data, error, e.Page);
         case ManifestEntry::Kind::Image:
             return BuildImage(e, paths, r, error);
         case ManifestEntry::Kind::Text: {
