@@ -95,7 +95,9 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
         return;
     }
     if (Screen.Up == ScreenId::Splash) {
-        if (!repeat && !IsModifierKey(key)) EnterPlaying();
+        if (repeat || IsModifierKey(key)) return;
+        EnterPlaying();
+        CharDue = key < 0x80 ? key : 0;  // the key's character skips with it
         return;
     }
     // Esc closes an open panel as its close button does; a reflex second Esc then asks,

@@ -175,6 +175,7 @@ TEST_F(GameStates, SplashEndsByAnyKeyOrClickOrAfterTheLogo) {
         {"Enter", [&] { PressKey(kCodeEnter); }, true},
         {"space", [&] { PressKey(' '); }, true},
         {"a letter", [&] { PressKey('q'); }, true},
+        {"E, with its character", [&] { PressKey('e'); TypeChar('e'); }, true},
         {"an arrow", [&] { PressKey(kCodeLeft); }, true},
         {"a left click", [&] { Click(400, 300); }, true},
         {"a right click", [&] { RightClick(400, 300); }, true},
@@ -191,6 +192,7 @@ TEST_F(GameStates, SplashEndsByAnyKeyOrClickOrAfterTheLogo) {
         EXPECT_EQ(G->GameState(), c.Ends ? TGame::Playing : TGame::Splash);
         EXPECT_FALSE(G->ConfirmPanel->Visible) << "the skip key must not also ask to exit";
         EXPECT_FALSE(G->DifficultyPanel->Visible) << "nor press what lies under it";
+        EXPECT_FALSE(G->OwnPuzzle) << "nor type into the game";
     }
     G.reset();
     ASSERT_TRUE(Create());
