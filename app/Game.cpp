@@ -199,8 +199,10 @@ bool TGame::FormCreate() {
     }
     ASDb1.ReleaseData("image");  // the image list holds its own copy
 
+    ReadUserFiles();
+    CreateKeepControls();
     SetScreen({.Up = ScreenId::Splash});
-    ApplyTheme(0);
+    ApplyTheme(Settings.Theme);
     // After the window is made (making it may fork a helper), and while the splash
     // plays, so the first puzzles are ready before anyone asks.
     StartPuzzleMaker();
@@ -213,6 +215,11 @@ void TGame::FormDestroy() {
     Destroyed = true;
     // A puzzle being made is dropped; the maker looks for the stop between grids.
     Maker.reset();
+    // Every way out passes here: the game on is kept with its time.
+    if (Started) {
+        KeepGame();
+        KeepWhatChanged();
+    }
     ADevice.Finalize();
     Sound.Finalize();
     // From here a signal ends the program at once, as it would any other.

@@ -23,7 +23,9 @@
 #include "platform/Random.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
+#include "app/Settings.h"
 #include "sudoku/Hint.h"
+#include "sudoku/KeptGame.h"
 #include "sudoku/Puzzle.h"
 #include "widgets/LumInt.h"
 #include "widgets/LumSprite.h"
@@ -83,6 +85,7 @@ public:
     // ConfirmKind values.
     static constexpr std::uint8_t ConfirmOverwrite = 0;
     static constexpr std::uint8_t ConfirmExit = 1;
+    static constexpr std::uint8_t ConfirmAsked = 2;  // Ask's question: its own text and yes
 
     static constexpr const char* AppTitle = "Sudoku - Orvane";
     static constexpr const char* ArchiveFile = "data.asdb";
@@ -311,6 +314,42 @@ public:
     bool OwnPuzzle = false;  // the board takes the givens of the player's own puzzle
     TPuzzle OwnPuzzleBefore;
     bool OwnPuzzleHadGame = false;
+
+    // --- the continuing game and the settings (KeptGame.cpp) ---
+    // The kept game and the settings read at start-up; a damaged file is set aside
+    // (the kept game) or ignored (the settings), with one message for the kept game.
+    void ReadUserFiles();
+    // The game on now written to the kept file (removed once solved); after every move,
+    // a new game and on the way out. Nothing on the idle screen or the splash: a kept
+    // game not yet continued stays as it is.
+    void KeepGame();
+    // Once a frame: writes what changed since the last write (a move, a new game, the
+    // theme or an option).
+    void KeepWhatChanged();
+    void ContinueGame(TLumObject* sender);
+    // The buttons and panels of the continuing game, the statistics and the candidates.
+    void CreateKeepControls();
+    // Keys of the continuing game, candidates, start over and statistics; false for others.
+    bool KeepKey(int key, int shift, bool repeat);
+    bool ContinueOffered() const { return KeptOffered && Screen.Up == ScreenId::Idle; }
+    // A question over the game with the caller's text and what Yes does; No goes back.
+    void Ask(const std::string& text, std::function<void()> yes);
+    std::function<void()> AskedYes;
+    TKeptGame Kept;             // the game read at start-up, offered by "Continue"
+    bool KeptOffered = false;
+    std::string KeptNotice;     // told once the splash is over
+    std::uint64_t GameSerial = 0;  // counts games put on the board
+    struct TKeptStamp {
+        std::uint64_t Revision = 0, Serial = 0;
+        bool Won = false;
+        bool operator==(const TKeptStamp&) const = default;
+    } KeptStamp;
+    TSettings Settings, SettingsWritten;
+    // The board is solved: it shows, takes no entries and its clock stands.
+    bool Won = false;
+    std::int64_t GameRecord = 0;  // the game's row in the statistics; 0 for none
+    bool GameHinted = false;
+    std::unique_ptr<TLumButton> ContinueButton;
 
     // --- publisher link (Publisher.cpp) ---
     void TOVRS(TLumObject* sender);

@@ -101,6 +101,7 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
             CloseGame(nullptr);
         return;
     }
+    if (KeepKey(key, shift, repeat)) return;
     if (HintKey(key, shift)) return;
     PlayKey(key, shift);
 }

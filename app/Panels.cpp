@@ -109,8 +109,13 @@ void TGame::CreatePanels() {
 
 void TGame::EnterPlaying() {
     TScreenState next = Screen;
-    next.Up = GameInProgress() ? ScreenId::Playing : ScreenId::Idle;
+    // A won game's board shows again, solved, after the congratulation.
+    next.Up = GameInProgress() || Won ? ScreenId::Playing : ScreenId::Idle;
     SetScreen(next);
+    if (!KeptNotice.empty() && !Screen.Message) {
+        ShowMessage(KeptNotice, "Continuing game");
+        KeptNotice.clear();
+    }
 }
 
 void TGame::CloseForm() { MainForm.Close(); }
@@ -193,7 +198,14 @@ void TGame::PausedGame(TLumObject*) {
 
 void TGame::YesClick(TLumObject*) {
     ClosePad();
-    if (ConfirmKind == ConfirmOverwrite) {
+    if (ConfirmKind == ConfirmAsked) {
+        ShowPanel(PanelId::None);
+        EnterPlaying();
+        // Taken first: the action may ask again.
+        const std::function<void()> yes = std::move(AskedYes);
+        AskedYes = nullptr;
+        if (yes) yes();
+    } else if (ConfirmKind == ConfirmOverwrite) {
         OverwriteConfirmed = true;
         SaveGameFile(PendingSaveName);
         if (Screen.Panel == PanelId::Confirm) ShowPanel(PanelId::None);
@@ -208,7 +220,9 @@ void TGame::NoClick(TLumObject*) {
         OverwriteConfirmed = false;
         ShowSaveLoadPanel();
     } else {
-        EnterPlaying();
+        AskedYes = nullptr;
+        // Over the congratulation screen the question leaves it as it was.
+        if (Screen.Up != ScreenId::Solved) EnterPlaying();
         ShowPanel(PanelId::None);
     }
 }

@@ -28,6 +28,8 @@ void TGame::StartgameExpert(TLumObject*) { Startgame(4); }
 
 void TGame::Startgame(int level) {
     if (level < 1 || level > TPuzzleMaker::kLevels) return;
+    // The game offered for continuing gives way to the new one.
+    KeptOffered = false;
     StartPuzzle(NewPuzzle(level));
     Sound.Play(SoundClick);
 }
@@ -56,6 +58,8 @@ TPuzzle TGame::NewPuzzle(int level) {
 void TGame::StartPuzzle(const TPuzzle& puzzle) {
     OwnPuzzle = false;
     Puzzle = puzzle;
+    Won = false;
+    ++GameSerial;
     ResetPlay();
     HintShown.On = false;  // it was for another board
     ShowElapsedTime();  // the game's time shows at once, not the last game's
@@ -66,6 +70,8 @@ void TGame::StartPuzzle(const TPuzzle& puzzle) {
 
 void TGame::NewGameParam() {
     Puzzle = TPuzzle();
+    Won = false;
+    ++GameSerial;
     ResetPlay();
 }
 
@@ -83,7 +89,7 @@ void TGame::SetNumber(int n) { PlayDigit(n, MarkMode); }
 
 void TGame::PlayDigit(int n, bool asMark) {
     const int c = SelectedCol, r = SelectedRow;
-    if (Puzzle.Fixed(c, r)) return;
+    if (Puzzle.Fixed(c, r) || Won) return;
     Sound.Play(SoundClick);
     if (asMark) {
         // The pad stays open, so several marks take one opening.
@@ -112,8 +118,9 @@ bool TGame::MarkBoard() {
 void TGame::CheckBoard() {
     // Givens being typed are no game to win, however full the board.
     if (MarkBoard() && !OwnPuzzle) {
-        NewGameParam();
-        ApplyTheme(0);
+        // The solved board stays for a look after the congratulation; the theme stays.
+        Won = true;
+        ClosePad();
         SetScreen({.Up = ScreenId::Solved});  // no panel, no pause on the congratulation screen
         Sound.Play(SoundApplause);
     }
@@ -121,6 +128,7 @@ void TGame::CheckBoard() {
 
 // Undo and redo sound and check the board as an entry does.
 void TGame::Undo() {
+    if (Won) return;
     const TMove* move = Puzzle.Undo();
     if (!move) return;
     ClosePad();
@@ -129,6 +137,7 @@ void TGame::Undo() {
 }
 
 void TGame::Redo() {
+    if (Won) return;
     const TMove* move = Puzzle.Redo();
     if (!move) return;
     ClosePad();
@@ -149,7 +158,7 @@ void TGame::ToggleMarkMode(TLumObject*) {
 
 void TGame::BoardMouseDown(int button, int x, int y, bool padWasOpen) {
     // Only a board the player can see takes presses: not under the pause screen or a panel.
-    if (Screen.Up != ScreenId::Playing) return;
+    if (Screen.Up != ScreenId::Playing || Won) return;
     if (button == kButtonLeft) {
         // A press off the pad has closed it already; it opens no other.
         if (padWasOpen || !OnBoard(x, y)) return;

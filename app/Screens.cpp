@@ -60,6 +60,13 @@ constexpr TElement kPauseText{"pause text", [](TGame& g) { g.DrawPauseText(); }}
 constexpr TElement kWrongText{"wrong text", [](TGame& g) { g.DrawWrongText(); }};
 constexpr TElement kTime{"time", [](TGame& g) { g.DrawTime(); }};
 
+constexpr TElement kContinueButton{
+    "continue button",
+    [](TGame& g) {
+        if (g.ContinueOffered()) g.ContinueButton->Draw(g.ACanvas);
+    },
+    [](TGame& g, const Ev& e, bool taken) { return g.ContinueOffered() ? g.PollButton(*g.ContinueButton, e, taken) : taken; }};
+
 constexpr TElement kNumberPad{
     "number pad", [](TGame& g) { g.DrawNumberPad(); },
     [](TGame& g, const Ev& e, bool taken) { return g.PollNumberPad(e, taken); }};
@@ -76,7 +83,7 @@ constexpr TScreenRow kPlaying[] = {
     {&kCloseButton}, {&kMinimizeButton}, {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton},
     {&kMarkModeButton, InGame},
     {&kSwatches},
-    {&kBoard, InGame}, {&kSaying, Idle},
+    {&kBoard, InGame}, {&kSaying, Idle}, {&kContinueButton, Idle},
     {&kWrongText, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
     {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kConfirmPanel},
     {&kPublisherButton},
