@@ -24,6 +24,7 @@
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
 #include "app/Settings.h"
+#include "app/Statistics.h"
 #include "sudoku/Hint.h"
 #include "sudoku/KeptGame.h"
 #include "sudoku/Puzzle.h"
@@ -349,7 +350,49 @@ public:
     bool Won = false;
     std::int64_t GameRecord = 0;  // the game's row in the statistics; 0 for none
     bool GameHinted = false;
-    std::unique_ptr<TLumButton> ContinueButton;
+    std::unique_ptr<TLumButton> ContinueButton, StatisticsButton, CandidatesButton;
+    std::unique_ptr<TLumForm> CandidatesPanel, StatisticsPanel;
+    TLumButton* StartOverButton = nullptr;  // in the level choice, while a game is on
+    TLumButton* AskOptionButton = nullptr;  // in the question: start over's time
+    bool StartOverKeepsTime = true;
+
+    // --- candidates, start over, the level choice's question (KeepControls.cpp) ---
+    // A level chosen: asks first when it would leave an unsolved game with moves in it.
+    void ChooseLevel(int level);
+    // A game the player has put work into, unsolved: the one on, or the one offered.
+    bool GameWorthKeeping() const;
+    // A move made by a control: its sound, and the board checked when digits changed.
+    void PlayMove(const TMove& move);
+    void FillCandidates(TLumObject* sender);
+    void ClearAllMarks(TLumObject* sender);
+    void ToggleKeepMarks(TLumObject* sender);
+    void OpenCandidates(TLumObject* sender);
+    void AskStartOver(TLumObject* sender);
+    void StartOver(bool keepTime);
+    void OpenStatistics(TLumObject* sender);
+    // The statistics panel's text from the database.
+    void FillStatistics();
+    // The database, opened at its first use (not at start-up); nullptr when it cannot be.
+    TStatistics* Statistics();
+    // The game on leaves unsolved (another takes its place): abandoned in the statistics,
+    // and so is a kept game still offered.
+    void LeaveGame();
+    // The won game counted, its best and the previous best noted for the win screen.
+    void CountWin();
+    void WinNewGame(TLumObject* sender);
+    void WinLevels(TLumObject* sender);
+    void WinBoard(TLumObject* sender);
+    TStatistics Stats;
+    bool StatsTried = false;
+    struct TWinInfo {
+        int Seconds = 0;
+        int Level = 0;
+        int Best = -1;          // the level's best, this game included; -1 unknown
+        int PreviousBest = -1;  // before this game
+        bool NewBest = false;
+        bool Counted = false;   // the game had a row in the statistics
+    } WinInfo;
+    std::array<std::unique_ptr<TLumButton>, 3> WinButtons;
 
     // --- publisher link (Publisher.cpp) ---
     void TOVRS(TLumObject* sender);

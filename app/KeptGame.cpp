@@ -92,23 +92,9 @@ void TGame::ContinueGame(TLumObject*) {
 
 void TGame::Ask(const std::string& text, std::function<void()> yes) {
     ConfirmKind = ConfirmAsked;
+    AskOptionButton->Visible = false;
     AskedYes = std::move(yes);
     ConfirmPanel->Texts[0]->Text = text;
     OpenPanel(PanelId::Confirm);
 }
 
-void TGame::CreateKeepControls() {
-    // Under the saying's card on the idle screen, centred on the board.
-    ContinueButton = std::make_unique<TLumButton>("button1.image", "Continue", 348, 470, AImages, AFonts[0]);
-    ContinueButton->SetColors(RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255), RGBA(0, 0, 0, 255));
-    ContinueButton->OnClick = Handler(&TGame::ContinueGame);
-    ContinueButton->Visible = true;
-}
-
-bool TGame::KeepKey(int key, int /*shift*/, bool repeat) {
-    if (key == kCodeEnter && ContinueOffered() && !AnyPanelVisible()) {
-        if (!repeat) ContinueGame(nullptr);
-        return true;
-    }
-    return false;
-}

@@ -161,6 +161,8 @@ bool TGame::CloseOpenPanel() {
     case PanelId::Help: CloseHelpmenu(nullptr); return true;
     case PanelId::SaveLoad: CloseSLmenu(nullptr); return true;
     case PanelId::Difficulty: CloseSelectLevel(nullptr); return true;
+    case PanelId::Candidates:
+    case PanelId::Statistics: ClosePanel(GameInProgress()); return true;
     default: return false;  // a question is answered, not closed
     }
 }

@@ -21,16 +21,17 @@ constexpr int kPadOffset[10][2] = {
 
 // ---------------------------------------------------------------- new game
 
-void TGame::StartgameE(TLumObject*) { Startgame(1); }
-void TGame::StartgameM(TLumObject*) { Startgame(2); }
-void TGame::StartgameH(TLumObject*) { Startgame(3); }
-void TGame::StartgameExpert(TLumObject*) { Startgame(4); }
+void TGame::StartgameE(TLumObject*) { ChooseLevel(1); }
+void TGame::StartgameM(TLumObject*) { ChooseLevel(2); }
+void TGame::StartgameH(TLumObject*) { ChooseLevel(3); }
+void TGame::StartgameExpert(TLumObject*) { ChooseLevel(4); }
 
 void TGame::Startgame(int level) {
     if (level < 1 || level > TPuzzleMaker::kLevels) return;
-    // The game offered for continuing gives way to the new one.
-    KeptOffered = false;
+    // The game on, or the one offered for continuing, gives way to the new one.
+    LeaveGame();
     StartPuzzle(NewPuzzle(level));
+    if (TStatistics* stats = Statistics()) GameRecord = stats->Begin(level);
     Sound.Play(SoundClick);
 }
 
@@ -100,9 +101,9 @@ void TGame::PlayDigit(int n, bool asMark) {
         return;
     }
     if (n == 0)
-        Puzzle.ClearCell(c, r);
+        Settings.KeepMarks ? Puzzle.ClearCellKeepingMarks(c, r) : Puzzle.ClearCell(c, r);
     else
-        Puzzle.EnterDigit(c, r, n);
+        Settings.KeepMarks ? Puzzle.EnterDigitKeepingMarks(c, r, n) : Puzzle.EnterDigit(c, r, n);
     ClosePad();
     CheckBoard();
 }
@@ -121,6 +122,7 @@ void TGame::CheckBoard() {
         // The solved board stays for a look after the congratulation; the theme stays.
         Won = true;
         ClosePad();
+        CountWin();
         SetScreen({.Up = ScreenId::Solved});  // no panel, no pause on the congratulation screen
         Sound.Play(SoundApplause);
     }
@@ -174,7 +176,7 @@ void TGame::BoardMouseDown(int button, int x, int y, bool padWasOpen) {
         SelectedRow = r;
         // No click of its own; the board is checked as after an entry, so a full wrong
         // board no longer says "Wrong!" once a cell is empty.
-        Puzzle.ClearCell(c, r);
+        Settings.KeepMarks ? Puzzle.ClearCellKeepingMarks(c, r) : Puzzle.ClearCell(c, r);
         if (!Puzzle.Fixed(c, r)) CheckBoard();
         ClosePad();
     }

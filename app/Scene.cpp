@@ -5,6 +5,8 @@
 #include "widgets/TextHalo.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 constexpr Color kTimeTop = RGBA(255, 255, 255, 255);
@@ -120,11 +122,34 @@ void TGame::DrawSplash() {
     }
 }
 
+// In the theme in force: its background, its text colour for the news, its highlight
+// for a new best.
 void TGame::DrawWinScreen() {
-    if (WinLogoImage) ACanvas.PictureOpaque(WinLogoImage, 0, 0);
-    AFonts[2]->TextOut("Congratulations! You have solved the Sudoku!", 170, 200, RGBA(255, 200, 40, 255));
-    AFonts[3]->TextOut("With result - " + ElapsedTimeText, 170, 225, kWhite);
-    AFonts[3]->TextOut("\"ESC\" to return to the game...", 170, 245, RGBA(200, 200, 255, 255));
+    DrawScreenFrame();
+    ACanvas.Rectangle(170, 150, 450, 310, RGBA(0, 0, 0, 170), HighlightColor | 0xFF000000u);
+    TextOutHaloed(*AFonts[2], "Congratulations! You have solved the Sudoku!", 190, 175, TextColor, TextColor, kHalo, 2);
+    static const char* const levels[] = {"", "Easy", "Medium", "Hard", "Expert"};
+    const char* level = WinInfo.Level >= 1 && WinInfo.Level <= 4 ? levels[WinInfo.Level] : "Your own";
+    const auto clock = [](int s) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+        return std::string(text);
+    };
+    int y = 225;
+    const auto line = [&](const std::string& text, Color color) {
+        AFonts[3]->TextOut(text, 200, y, color);
+        y += 28;
+    };
+    line(std::string(level) + " puzzle, solved in " + ElapsedTimeText, kWhite);
+    if (WinInfo.NewBest)
+        line(WinInfo.PreviousBest < 0 ? "Your first solve of this level: a best time to beat."
+                                      : "A new best! The best before was " + clock(WinInfo.PreviousBest) + ".",
+             TextColor);
+    else if (WinInfo.Best >= 0)
+        line("Best time: " + clock(WinInfo.Best), kWhite);
+    if (!WinInfo.Counted) line("Loaded or pasted games are not counted in the statistics.", RGBA(200, 200, 200, 255));
+    AFonts[0]->TextOut("Enter: a new game of this level    Esc: look at the solved board", 200, 390,
+                       RGBA(220, 220, 220, 255));
 }
 
 void TGame::DrawPauseText() {

@@ -28,6 +28,11 @@ GAME_BUTTON(kHelpButton, HelpButton);
 GAME_BUTTON(kMarkModeButton, MarkModeButton);
 GAME_BUTTON(kPauseButton, PauseButton);
 GAME_BUTTON(kPublisherButton, PublisherButton);
+GAME_BUTTON(kStatisticsButton, StatisticsButton);
+GAME_BUTTON(kCandidatesButton, CandidatesButton);
+GAME_BUTTON(kWinNewGame, WinButtons[0]);
+GAME_BUTTON(kWinLevels, WinButtons[1]);
+GAME_BUTTON(kWinBoard, WinButtons[2]);
 #undef GAME_BUTTON
 
 #define GAME_PANEL(name, member)                                                         \
@@ -39,6 +44,8 @@ GAME_PANEL(kDifficultyPanel, DifficultyPanel);
 GAME_PANEL(kSaveLoadPanel, SaveLoadPanel);
 GAME_PANEL(kHelpPanel, HelpPanel);
 GAME_PANEL(kConfirmPanel, ConfirmPanel);
+GAME_PANEL(kCandidatesPanel, CandidatesPanel);
+GAME_PANEL(kStatisticsPanel, StatisticsPanel);
 #undef GAME_PANEL
 
 constexpr TElement kSwatches{
@@ -81,11 +88,12 @@ constexpr TScreenRow kSplash[] = {{&kSplashPicture}};
 constexpr TScreenRow kPlaying[] = {
     {&kScreenFrame},
     {&kCloseButton}, {&kMinimizeButton}, {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton},
-    {&kMarkModeButton, InGame},
+    {&kMarkModeButton, InGame}, {&kStatisticsButton}, {&kCandidatesButton, InGame},
     {&kSwatches},
     {&kBoard, InGame}, {&kSaying, Idle}, {&kContinueButton, Idle},
     {&kWrongText, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
-    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kConfirmPanel},
+    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kCandidatesPanel}, {&kStatisticsPanel},
+    {&kConfirmPanel},
     {&kPublisherButton},
     // The open pad lies over everything it meets, for the eye and for the pointer.
     {&kNumberPad, InGame},
@@ -95,13 +103,16 @@ constexpr TScreenRow kPaused[] = {
     {&kScreenFrame},
     {&kPauseText, InGame}, {&kSaying, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
     {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton}, {&kCloseButton}, {&kMinimizeButton},
+    {&kStatisticsButton},
     {&kSwatches},
-    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kConfirmPanel},
+    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kCandidatesPanel}, {&kStatisticsPanel},
+    {&kConfirmPanel},
     {&kPublisherButton},
 };
 
 constexpr TScreenRow kSolved[] = {
-    {&kWinScreen}, {&kCloseButton}, {&kMinimizeButton}, {&kConfirmPanel},
+    {&kWinScreen}, {&kCloseButton}, {&kMinimizeButton}, {&kWinNewGame}, {&kWinLevels}, {&kWinBoard},
+    {&kDifficultyPanel}, {&kConfirmPanel},
 };
 
 }  // namespace
@@ -140,6 +151,8 @@ TLumForm* TGame::OpenPanelForm() const {
     case PanelId::SaveLoad: return SaveLoadPanel.get();
     case PanelId::Help: return HelpPanel.get();
     case PanelId::Confirm: return ConfirmPanel.get();
+    case PanelId::Candidates: return CandidatesPanel.get();
+    case PanelId::Statistics: return StatisticsPanel.get();
     default: return nullptr;
     }
 }
@@ -161,6 +174,11 @@ void TGame::SetScreen(TScreenState next) {
     SaveLoadPanel->Visible = next.Panel == PanelId::SaveLoad;
     HelpPanel->Visible = next.Panel == PanelId::Help;
     ConfirmPanel->Visible = next.Panel == PanelId::Confirm;
+    CandidatesPanel->Visible = next.Panel == PanelId::Candidates;
+    StatisticsPanel->Visible = next.Panel == PanelId::Statistics;
+    // Starting over is for a game on and not yet won.
+    StartOverButton->Visible = next.GameOn() && !Won;
+    if (next.Panel != PanelId::Confirm) AskOptionButton->Visible = false;
     MessagePanel->Visible = next.Message;
     SaveButton->Enabled = next.GameOn() && !OwnPuzzle;
     // The pause button works only while no panel is shown, on the running or pause screen.
