@@ -62,7 +62,7 @@ void TGame::CreateKeepControls() {
     };
 
     // Under the saying's card on the idle screen, centred on the board.
-    ContinueButton = std::make_unique<TLumButton>("button1.image", "Continue", 348, 470, AImages, font0);
+    ContinueButton = std::make_unique<TLumButton>("button1.image", "Continue", 348, 305, AImages, font0);
     colors(*ContinueButton);
     ContinueButton->OnClick = Handler(&TGame::ContinueGame);
 
@@ -113,7 +113,7 @@ void TGame::CreateKeepControls() {
     const char* winCaptions[] = {"New game", "Levels", "Board"};
     const ClickHandler winHandlers[] = {&TGame::WinNewGame, &TGame::WinLevels, &TGame::WinBoard};
     for (int i = 0; i < 3; ++i) {
-        WinButtons[i] = std::make_unique<TLumButton>("button1.image", winCaptions[i], 227 + 115 * i, 420, AImages, font0);
+        WinButtons[i] = std::make_unique<TLumButton>("button1.image", winCaptions[i], 237 + 115 * i, 420, AImages, font0);
         colors(*WinButtons[i]);
         WinButtons[i]->OnClick = Handler(winHandlers[i]);
     }

@@ -122,12 +122,17 @@ void TGame::DrawSplash() {
     }
 }
 
-// In the theme in force: its background, its text colour for the news, its highlight
-// for a new best.
+// In the theme in force: its background, its text colour for the headline, its
+// highlight around the card.
 void TGame::DrawWinScreen() {
     DrawScreenFrame();
-    ACanvas.Rectangle(170, 150, 450, 310, RGBA(0, 0, 0, 170), HighlightColor | 0xFF000000u);
-    TextOutHaloed(*AFonts[2], "Congratulations! You have solved the Sudoku!", 190, 175, TextColor, TextColor, kHalo, 2);
+    // Dark enough that every theme's background stays behind the words.
+    ACanvas.Rectangle(90, 150, 620, 320, RGBA(10, 10, 20, 225), HighlightColor | 0xFF000000u);
+    const auto centred = [&](BitmapFont& font, const std::string& text) {
+        return static_cast<int>(400 - font.TextExtent(text).W / 2);
+    };
+    const std::string headline = "Congratulations! You have solved the Sudoku!";
+    TextOutHaloed(*AFonts[2], headline, centred(*AFonts[2], headline), 175, TextColor, TextColor, kHalo, 2);
     static const char* const levels[] = {"", "Easy", "Medium", "Hard", "Expert"};
     const char* level = WinInfo.Level >= 1 && WinInfo.Level <= 4 ? levels[WinInfo.Level] : "Your own";
     const auto clock = [](int s) {
@@ -135,21 +140,21 @@ void TGame::DrawWinScreen() {
         std::snprintf(text, sizeof text, "%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
         return std::string(text);
     };
-    int y = 225;
+    int y = 230;
     const auto line = [&](const std::string& text, Color color) {
-        AFonts[3]->TextOut(text, 200, y, color);
-        y += 28;
+        AFonts[3]->TextOut(text, centred(*AFonts[3], text), y, color);
+        y += 30;
     };
     line(std::string(level) + " puzzle, solved in " + ElapsedTimeText, kWhite);
     if (WinInfo.NewBest)
         line(WinInfo.PreviousBest < 0 ? "Your first solve of this level: a best time to beat."
                                       : "A new best! The best before was " + clock(WinInfo.PreviousBest) + ".",
-             TextColor);
+             kWhite);
     else if (WinInfo.Best >= 0)
         line("Best time: " + clock(WinInfo.Best), kWhite);
-    if (!WinInfo.Counted) line("Loaded or pasted games are not counted in the statistics.", RGBA(200, 200, 200, 255));
-    AFonts[0]->TextOut("Enter: a new game of this level    Esc: look at the solved board", 200, 390,
-                       RGBA(220, 220, 220, 255));
+    if (!WinInfo.Counted) line("Loaded and pasted games are not counted in the statistics.", RGBA(210, 210, 210, 255));
+    const std::string keys = "Enter: a new game    Esc: the solved board";
+    AFonts[0]->TextOut(keys, centred(*AFonts[0], keys), 385, RGBA(220, 220, 220, 255));
 }
 
 void TGame::DrawPauseText() {
