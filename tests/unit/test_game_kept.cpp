@@ -113,3 +113,99 @@ TEST_F(KeptGameRun, ThemeIsRememberedAndAWinKeepsIt) {
     EXPECT_EQ(G->BackgroundKey, "bg1.image");
     EXPECT_FALSE(G->Settings.KeepMarks);
 }
+
+// Candidates, start over and the question before a new game, by keys and clicks.
+TEST_F(KeptGameRun, CandidatesStartOverAndLeavingAGame) {
+    StartEasy();
+    PressKey('c');
+    const TMarkGrid filled = G->Puzzle.AllMarks();
+    EXPECT_EQ(filled, G->Puzzle.Candidates());
+    PressKey('z', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.AllMarks(), TMarkGrid{}) << "one undo takes the whole fill back";
+    PressKey('y', kShiftCtrl);
+    PressKey('c', kShiftShift);
+    EXPECT_EQ(G->Puzzle.AllMarks(), TMarkGrid{});
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    SelectCell(c, r);
+    PressKey('6', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.Marks(c, r), MarkBit(6)) << "Ctrl+digit marks as Shift+digit does";
+
+    // K keeps marks up to date; it is a setting, written for the next run.
+    PressKey('k');
+    EXPECT_TRUE(G->Settings.KeepMarks);
+    PressKey('c');
+    PressKey('0' + Solution(c, r));
+    PressKey(kCodeDelete);
+    EXPECT_EQ(G->Puzzle.Marks(c, r), G->Puzzle.Candidates()[TPuzzle::Index(c, r)]);
+
+    // Start over: a question whose option resets the time; one undo brings all back.
+    SetGameTime({0, 5, 0});
+    PressKey('7');
+    const TGrid played = G->Puzzle.Digits();
+    PressKey('r', kShiftCtrl);
+    ASSERT_TRUE(G->ConfirmPanel->Visible);
+    ASSERT_TRUE(G->AskOptionButton->Visible);
+    ClickOn(*G->AskOptionButton);
+    EXPECT_EQ(G->AskOptionButton->Caption, "Time: reset");
+    ClickOn(*G->ConfirmPanel->Buttons[0]);
+    EXPECT_EQ(G->Puzzle.Digits(), G->Puzzle.Givens());
+    EXPECT_EQ(G->Puzzle.Time(), TElapsedTime{});
+    PressKey('z', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.Digits(), played);
+
+    // A new game asks before leaving this one; No keeps it.
+    ClickOn(*G->NewGameButton);
+    ClickOn(*G->DifficultyPanel->Buttons[1]);
+    ASSERT_TRUE(G->ConfirmPanel->Visible);
+    EXPECT_EQ(G->ConfirmPanel->Texts[0]->Text, "Leave this game?");
+    EXPECT_FALSE(G->AskOptionButton->Visible);
+    ClickOn(*G->ConfirmPanel->Buttons[1]);
+    EXPECT_EQ(G->Puzzle.Digits(), played);
+    EXPECT_EQ(G->ScreenState().Up, ScreenId::Playing);
+
+    Restart();
+    EXPECT_TRUE(G->Settings.KeepMarks) << "the option was kept";
+}
+
+// The statistics as the game feeds them: a hint, a win and its best, a game left.
+TEST_F(KeptGameRun, StatisticsFromPlay) {
+    StartEasy();
+    PressKey('h');
+    SetGameTime({0, 9, 0});
+    WinGame();
+    ASSERT_EQ(G->GameState(), TGame::Solved);
+    EXPECT_TRUE(G->WinInfo.NewBest);
+    EXPECT_EQ(G->WinInfo.PreviousBest, -1);
+    TLevelStats easy = G->Statistics()->Level(1);
+    EXPECT_EQ(easy.Solved, 1);
+    EXPECT_EQ(easy.SolvedWithoutHints, 0) << "the hint marks the game";
+
+    PressKey(kCodeEnter);  // the next game of the level
+    ASSERT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    EXPECT_EQ(G->Puzzle.DifficultyName(), "easy");
+    SetGameTime({0, 12, 0});
+    WinGame();
+    EXPECT_FALSE(G->WinInfo.NewBest);
+    EXPECT_EQ(G->WinInfo.Best, 9 * 60);
+
+    PressKey(kCodeEnter);
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    SelectCell(c, r);
+    PressKey('0' + Solution(c, r));
+    ClickOn(*G->NewGameButton);
+    ClickOn(*G->DifficultyPanel->Buttons[0]);
+    ClickOn(*G->ConfirmPanel->Buttons[0]);  // leave it
+    easy = G->Statistics()->Level(1);
+    EXPECT_EQ(easy.Started, 4);
+    EXPECT_EQ(easy.Solved, 2);
+    EXPECT_EQ(easy.Streak, 0) << "the game left unsolved ends the streak";
+    EXPECT_EQ(easy.LongestStreak, 2);
+
+    PressKey('s');
+    ASSERT_TRUE(G->StatisticsPanel->Visible);
+    EXPECT_EQ(G->StatisticsPanel->Texts[6]->Text, "4") << "easy games started";
+    PressKey(kCodeEsc);
+    EXPECT_FALSE(G->StatisticsPanel->Visible);
+}
