@@ -97,6 +97,8 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
             EnterPlaying();
         else if (Screen.Panel == PanelId::Confirm && ConfirmKind == ConfirmExit)
             CloseForm();
+        else if (Screen.Panel == PanelId::Confirm && ConfirmKind == ConfirmAsked)
+            NoClick(nullptr);  // a question of the game's: Esc keeps things as they are
         else
             CloseGame(nullptr);
         return;

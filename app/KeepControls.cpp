@@ -80,9 +80,9 @@ void TGame::CreateKeepControls() {
     CandidatesPanel->MoveTo(500, 70);
     CandidatesPanel->Visible = false;
 
-    StatisticsPanel = std::make_unique<TLumForm>("helpmenu.image", 0, 0, AImages);
+    StatisticsPanel = std::make_unique<TLumForm>("sl_menu.image", 0, 0, AImages);
     StatisticsPanel->SetTint(kPanelTint);
-    StatisticsPanel->AddText("Statistics", 10, 10, kPanelText, font1);
+    StatisticsPanel->AddText("Statistics", 10, 7, kPanelText, font1);
     closeButton(*StatisticsPanel, 426);
     for (int level = 1; level <= 4; ++level)
         StatisticsPanel->AddText(LevelTitle(level), kStatColX + kStatColW * (level - 1), kStatTop - kStatLine,
@@ -93,7 +93,8 @@ void TGame::CreateKeepControls() {
             StatisticsPanel->AddText("", kStatColX + kStatColW * (level - 1), kStatTop + kStatLine * row, kPanelText,
                                      font0);
     }
-    StatisticsPanel->AddText("", kStatLabelX, kStatTop + kStatLine * (kStatRows + 1), kPanelText, font0);
+    StatisticsPanel->AddText("", kStatLabelX, kStatTop + kStatLine * kStatRows + 14, kPanelText, font0);
+    StatisticsPanel->AddText("", kStatLabelX, kStatTop + kStatLine * (kStatRows + 1) + 14, kPanelText, font0);
     StatisticsPanel->MoveTo(170, 70);
     StatisticsPanel->Visible = false;
 
@@ -295,8 +296,8 @@ void TGame::FillStatistics() {
         for (int row = 0; row < kStatRows; ++row)
             texts[static_cast<std::size_t>(1 + 4 + row * 5 + 1 + (level - 1))]->Text = cells[row];
     }
-    texts.back()->Text = stats ? "A game counts from the moment it is dealt; leaving it unsolved ends a streak."
-                               : "The statistics cannot be read or written.";
+    texts[texts.size() - 2]->Text = stats ? "A game counts from the moment it is dealt;" : "The statistics cannot be";
+    texts.back()->Text = stats ? "one left unsolved ends the streak." : "read or written.";
 }
 
 // ---------------------------------------------------------------- the win screen

@@ -178,7 +178,7 @@ void TGame::SetScreen(TScreenState next) {
     StatisticsPanel->Visible = next.Panel == PanelId::Statistics;
     // Starting over is for a game on and not yet won.
     StartOverButton->Visible = next.GameOn() && !Won;
-    if (next.Panel != PanelId::Confirm) AskOptionButton->Visible = false;
+    if (next.Panel != PanelId::Confirm || ConfirmKind != ConfirmAsked) AskOptionButton->Visible = false;
     MessagePanel->Visible = next.Message;
     SaveButton->Enabled = next.GameOn() && !OwnPuzzle;
     // The pause button works only while no panel is shown, on the running or pause screen.
