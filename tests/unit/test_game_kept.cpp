@@ -108,7 +108,7 @@ TEST_F(KeptGameRun, ThemeIsRememberedAndAWinKeepsIt) {
     // A damaged settings file gives the defaults.
     G->FormDestroy();
     G.reset();
-    Folder.Write("settings.ini", std::string("\x01\x02theme=9\nkeep-marks=maybe\n\xff", 30));
+    Folder.Write("settings.ini", std::string("\x01\x02theme=9\nkeep-marks=maybe\n\xff"));
     StartToIdle();
     EXPECT_EQ(G->BackgroundKey, "bg1.image");
     EXPECT_FALSE(G->Settings.KeepMarks);
