@@ -316,7 +316,8 @@ public:
     TPuzzle OwnPuzzleBefore;
     bool OwnPuzzleHadGame = false;
 
-    // --- the continuing game and the settings (KeptGame.cpp) ---
+    // --- the continuing game and the settings (KeptGame.cpp; their controls and keys in
+    // KeepControls.cpp) ---
     // The kept game and the settings read at start-up; a damaged file is set aside
     // (the kept game) or ignored (the settings), with one message for the kept game.
     void ReadUserFiles();
