@@ -329,6 +329,8 @@ public:
     // theme or an option).
     void KeepWhatChanged();
     void ContinueGame(TLumObject* sender);
+    // The Continue button and, under it, the level and time of the game it brings back.
+    void DrawContinue();
     // The buttons and panels of the continuing game, the statistics and the candidates.
     void CreateKeepControls();
     // Keys of the continuing game, candidates, start over and statistics; false for others.

@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "widgets/TextHalo.h"
 
 namespace {
 constexpr const char* kStatisticsFile = "statistics.db";
@@ -118,6 +119,18 @@ void TGame::CreateKeepControls() {
         colors(*WinButtons[i]);
         WinButtons[i]->OnClick = Handler(winHandlers[i]);
     }
+}
+
+void TGame::DrawContinue() {
+    if (!ContinueOffered()) return;
+    ContinueButton->Draw(ACanvas);
+    const TElapsedTime& t = Kept.Puzzle.Time();
+    const int level = Kept.Puzzle.Level();
+    char time[16];
+    std::snprintf(time, sizeof time, "%u:%02u:%02u", unsigned{t.Hours}, unsigned{t.Minutes}, unsigned{t.Seconds});
+    const std::string text = std::string(level ? LevelTitle(level) : "Your own") + " game, " + time;
+    const float w = AFonts[0]->TextExtent(text).W;
+    TextOutHaloed(*AFonts[0], text, static_cast<int>(395 - w / 2), 338, kPanelText, kPanelText, RGBA(0, 0, 0, 255), 2);
 }
 
 // ---------------------------------------------------------------- keys

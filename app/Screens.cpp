@@ -69,9 +69,7 @@ constexpr TElement kTime{"time", [](TGame& g) { g.DrawTime(); }};
 
 constexpr TElement kContinueButton{
     "continue button",
-    [](TGame& g) {
-        if (g.ContinueOffered()) g.ContinueButton->Draw(g.ACanvas);
-    },
+    [](TGame& g) { g.DrawContinue(); },
     [](TGame& g, const Ev& e, bool taken) { return g.ContinueOffered() ? g.PollButton(*g.ContinueButton, e, taken) : taken; }};
 
 constexpr TElement kNumberPad{
