@@ -16,6 +16,7 @@ int TGame::Idle() {
     }
     // A moved pointer shows when a step has moved the cursor; until then the frame
     // would be the last one again.
+    KeepWhatChanged();
     if (steps == 0 && MainForm.OnlyPointerMoved()) return 0;
     MainForm.FrameSeen();
     FramesThisDraw = ATimer.FramesPassed();
@@ -137,7 +138,7 @@ int TGame::SplashBrightness(int counter) {
 }
 
 void TGame::GameTimerTimer() {
-    if (Screen.Up != ScreenId::Playing) return;
+    if (Screen.Up != ScreenId::Playing || Won) return;
     Puzzle.Tick();  // hours wrap from 255 to 0
     ShowElapsedTime();
 }

@@ -2,6 +2,7 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ constexpr RequiredImage kRequiredImages[] = {
 constexpr int kRequiredFonts = 4;
 constexpr float kInterleave[kRequiredFonts] = {2.0f, 2.0f, 3.0f, 1.0f};
 
+// Today's local date as yyyymmdd.
+int LocalDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return 0;
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
 }  // namespace
 
 TGame::TGame(const TGameOptions& options)
@@ -47,7 +55,8 @@ TGame::TGame(const TGameOptions& options)
       MainForm(ADevice),
       DeviceMode(options.DeviceMode),
       Scale(options.Scale),
-      ShortSplash(options.ShortSplash) {
+      ShortSplash(options.ShortSplash),
+      RememberSplash(options.RememberSplash) {
     if (options.PinSeed) {
         Rng.Seed(options.Seed);
         Rng.Pinned = true;
@@ -212,8 +221,19 @@ bool TGame::FormCreate() {
     }
     ASDb1.ReleaseData("image");  // the image list holds its own copy
 
+    ReadUserFiles();
+    if (RememberSplash) {
+        // In full once a day; later starts that day see the logo briefly.
+        const int today = LocalDate();
+        if (Settings.SplashDay == today && !ShortSplash) {
+            ShortSplash = true;
+            SplashPhases.erase(SplashPhases.begin(), SplashPhases.end() - 1);
+        }
+        Settings.SplashDay = today;
+    }
+    CreateKeepControls();
     SetScreen({.Up = ScreenId::Splash});
-    ApplyTheme(0);
+    ApplyTheme(Settings.Theme);
     // After the window is made (making it may fork a helper), and while the splash
     // plays, so the first puzzles are ready before anyone asks.
     StartPuzzleMaker();
@@ -226,6 +246,11 @@ void TGame::FormDestroy() {
     Destroyed = true;
     // A puzzle being made is dropped; the maker looks for the stop between grids.
     Maker.reset();
+    // Every way out passes here: the game on is kept with its time.
+    if (Started) {
+        KeepGame();
+        KeepWhatChanged();
+    }
     ADevice.Finalize();
     Sound.Finalize();
     // From here a signal ends the program at once, as it would any other.

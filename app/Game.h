@@ -23,7 +23,10 @@
 #include "platform/Random.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
+#include "app/Settings.h"
+#include "app/Statistics.h"
 #include "sudoku/Hint.h"
+#include "sudoku/KeptGame.h"
 #include "sudoku/Puzzle.h"
 #include "widgets/LumInt.h"
 #include "widgets/LumSprite.h"
@@ -39,6 +42,9 @@ struct TGameOptions {
     std::uint64_t Seed = 0;
     // The splash has been seen today: only the last picture, at speed.
     bool ShortSplash = false;
+    // Shortens the splash when the settings say it was seen in full today, and notes
+    // the day when it is shown in full.
+    bool RememberSplash = true;
 };
 
 class TGame;
@@ -367,6 +373,86 @@ public:
     TPuzzle OwnPuzzleBefore;
     bool OwnPuzzleHadGame = false;
 
+    // --- the continuing game and the settings (KeptGame.cpp; their controls and keys in
+    // KeepControls.cpp) ---
+    // The kept game and the settings read at start-up; a damaged file is set aside
+    // (the kept game) or ignored (the settings), with one message for the kept game.
+    void ReadUserFiles();
+    // The game on now written to the kept file (removed once solved); after every move,
+    // a new game and on the way out. Nothing on the idle screen or the splash: a kept
+    // game not yet continued stays as it is.
+    void KeepGame();
+    // Once a frame: writes what changed since the last write (a move, a new game, the
+    // theme or an option).
+    void KeepWhatChanged();
+    void ContinueGame(TLumObject* sender);
+    // The Continue button and, under it, the level and time of the game it brings back.
+    void DrawContinue();
+    // The buttons and panels of the continuing game, the statistics and the candidates.
+    void CreateKeepControls();
+    // Keys of the continuing game, candidates, start over and statistics; false for others.
+    bool KeepKey(int key, int shift, bool repeat);
+    bool ContinueOffered() const { return KeptOffered && Screen.Up == ScreenId::Idle; }
+    // A question over the game with the caller's text and what Yes does; No goes back.
+    void Ask(const std::string& text, std::function<void()> yes);
+    TKeptGame Kept;             // the game read at start-up, offered by "Continue"
+    bool KeptOffered = false;
+    std::string KeptNotice;     // told once the splash is over
+    std::uint64_t GameSerial = 0;  // counts games put on the board
+    struct TKeptStamp {
+        std::uint64_t Revision = 0, Serial = 0;
+        bool Won = false;
+        bool operator==(const TKeptStamp&) const = default;
+    } KeptStamp;
+    TSettings Settings, SettingsWritten;
+    // The board is solved: it shows, takes no entries and its clock stands.
+    bool Won = false;
+    std::int64_t GameRecord = 0;  // the game's row in the statistics; 0 for none
+    bool GameHinted = false;
+    std::unique_ptr<TLumButton> ContinueButton, StatisticsButton, CandidatesButton;
+    std::unique_ptr<TLumForm> CandidatesPanel, StatisticsPanel;
+    TLumButton* StartOverButton = nullptr;  // in the level choice, while a game is on
+    TLumButton* AskOptionButton = nullptr;  // in the question: start over's time
+    bool StartOverKeepsTime = true;
+
+    // --- candidates, start over, the level choice's question (KeepControls.cpp) ---
+    // A level chosen: asks first when it would leave an unsolved game with moves in it.
+    void ChooseLevel(int level);
+    // A game the player has put work into, unsolved: the one on, or the one offered.
+    bool GameWorthKeeping() const;
+    // A move made by a control: its sound, and the board checked when digits changed.
+    void PlayMove(const TMove& move);
+    void FillCandidates(TLumObject* sender);
+    void ClearAllMarks(TLumObject* sender);
+    void ToggleKeepMarks(TLumObject* sender);
+    void OpenCandidates(TLumObject* sender);
+    void AskStartOver(TLumObject* sender);
+    void StartOver(bool keepTime);
+    void OpenStatistics(TLumObject* sender);
+    // The statistics panel's text from the database.
+    void FillStatistics();
+    // The database, opened at its first use (not at start-up); nullptr when it cannot be.
+    TStatistics* Statistics();
+    // The game on leaves unsolved (another takes its place): abandoned in the statistics,
+    // and so is a kept game still offered.
+    void LeaveGame();
+    // The won game counted, its best and the previous best noted for the win screen.
+    void CountWin();
+    void WinNewGame(TLumObject* sender);
+    void WinLevels(TLumObject* sender);
+    void WinBoard(TLumObject* sender);
+    TStatistics Stats;
+    bool StatsTried = false;
+    struct TWinInfo {
+        int Seconds = 0;
+        int Level = 0;
+        int Best = -1;          // the level's best, this game included; -1 unknown
+        int PreviousBest = -1;  // before this game
+        bool NewBest = false;
+        bool Counted = false;   // the game had a row in the statistics
+    } WinInfo;
+    std::array<std::unique_ptr<TLumButton>, 3> WinButtons;
+
     // --- publisher link (Publisher.cpp) ---
     void TOVRS(TLumObject* sender);
 
@@ -404,6 +490,7 @@ public:
     int SplashPhase = 0;
     int SplashCounter = 0;
     bool ShortSplash = false;
+    bool RememberSplash = true;
 
     // The game being played: givens, digits, marks, solution, history, time, level. It
     // changes by its own moves, by StartPuzzle and NewGameParam, and by the clock.

@@ -44,6 +44,8 @@ void TGame::ShowHint() {
         return;
     }
     HintShown.Hint = MakeHint(Puzzle, HintMemory);
+    // Counted in the statistics, never held against the player in play.
+    GameHinted = true;
     HintShown.Board = Puzzle.Digits();
     HintShown.Until = GameClock->Now() + kHintSeconds;
     HintShown.On = true;

@@ -122,6 +122,7 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
         CharDue = key == kCodeEnter ? key : 0;
         return;
     }
+    if (KeepKey(key, shift, repeat)) return;
     if (HintKey(key, shift)) return;
     PlayKey(key, shift);
 }
@@ -212,8 +213,9 @@ bool TGame::CommandKey(int key, int shift, bool repeat) {
         ApplyTheme((ThemeIndex + ((shift & kShiftShift) ? 8 : 1)) % 9);
         return true;
     case kCodeEnter:
-        // The empty screen's Enter starts a game: the level choice opens.
-        if (Screen.Up != ScreenId::Idle) return false;
+        // The empty screen's Enter starts a game: the level choice opens, unless a game
+        // left last time is offered (its Continue takes Enter).
+        if (Screen.Up != ScreenId::Idle || ContinueOffered()) return false;
         if (!repeat) SelestLevel(nullptr);
         return true;
     default: return false;

@@ -123,8 +123,13 @@ void TGame::CreatePanels() {
 
 void TGame::EnterPlaying() {
     TScreenState next = Screen;
-    next.Up = GameInProgress() ? ScreenId::Playing : ScreenId::Idle;
+    // A won game's board shows again, solved, after the congratulation.
+    next.Up = GameInProgress() || Won ? ScreenId::Playing : ScreenId::Idle;
     SetScreen(next);
+    if (!KeptNotice.empty() && !Screen.Message) {
+        ShowMessage(KeptNotice, "Continuing game");
+        KeptNotice.clear();
+    }
 }
 
 void TGame::CloseForm() { MainForm.Close(); }
@@ -170,6 +175,8 @@ bool TGame::CloseOpenPanel() {
     case PanelId::Help: CloseHelpmenu(nullptr); return true;
     case PanelId::SaveLoad: CloseSLmenu(nullptr); return true;
     case PanelId::Difficulty: CloseSelectLevel(nullptr); return true;
+    case PanelId::Candidates:
+    case PanelId::Statistics: ClosePanel(GameInProgress()); return true;
     default: return false;  // a question is answered, not closed
     }
 }
@@ -240,7 +247,8 @@ void TGame::NoClick(TLumObject*) {
     if (no) {
         no();
     } else {
-        EnterPlaying();
+        // Over the congratulation screen the question leaves it as it was.
+        if (Screen.Up != ScreenId::Solved) EnterPlaying();
         ShowPanel(PanelId::None);
     }
 }

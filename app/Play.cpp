@@ -25,14 +25,17 @@ constexpr int kStripBelow = 53, kStripAbove = -76, kStripRowGap = 38;
 
 // ---------------------------------------------------------------- new game
 
-void TGame::StartgameE(TLumObject*) { Startgame(1); }
-void TGame::StartgameM(TLumObject*) { Startgame(2); }
-void TGame::StartgameH(TLumObject*) { Startgame(3); }
-void TGame::StartgameExpert(TLumObject*) { Startgame(4); }
+void TGame::StartgameE(TLumObject*) { ChooseLevel(1); }
+void TGame::StartgameM(TLumObject*) { ChooseLevel(2); }
+void TGame::StartgameH(TLumObject*) { ChooseLevel(3); }
+void TGame::StartgameExpert(TLumObject*) { ChooseLevel(4); }
 
 void TGame::Startgame(int level) {
     if (level < 1 || level > TPuzzleMaker::kLevels) return;
+    // The game on, or the one offered for continuing, gives way to the new one.
+    LeaveGame();
     StartPuzzle(NewPuzzle(level));
+    if (TStatistics* stats = Statistics()) GameRecord = stats->Begin(level);
     Sound.Play(SoundClick);
 }
 
@@ -61,6 +64,8 @@ void TGame::StartPuzzle(const TPuzzle& puzzle) {
     OwnPuzzle = false;
     GameName.clear();  // a load names it again
     Puzzle = puzzle;
+    Won = false;
+    ++GameSerial;
     ResetPlay();
     HintShown.On = false;  // it was for another board
     ShowElapsedTime();  // the game's time shows at once, not the last game's
@@ -71,6 +76,8 @@ void TGame::StartPuzzle(const TPuzzle& puzzle) {
 
 void TGame::NewGameParam() {
     Puzzle = TPuzzle();
+    Won = false;
+    ++GameSerial;
     ResetPlay();
 }
 
@@ -88,7 +95,7 @@ void TGame::SetNumber(int n) { PlayDigit(n, MarkMode); }
 
 void TGame::PlayDigit(int n, bool asMark) {
     const int c = SelectedCol, r = SelectedRow;
-    if (Puzzle.Fixed(c, r)) return;
+    if (Puzzle.Fixed(c, r) || Won) return;
     Sound.Play(SoundClick);
     if (asMark) {
         // The pad stays open, so several marks take one opening.
@@ -99,9 +106,9 @@ void TGame::PlayDigit(int n, bool asMark) {
         return;
     }
     if (n == 0)
-        Puzzle.ClearCell(c, r);
+        Settings.KeepMarks ? Puzzle.ClearCellKeepingMarks(c, r) : Puzzle.ClearCell(c, r);
     else
-        Puzzle.EnterDigit(c, r, n);
+        Settings.KeepMarks ? Puzzle.EnterDigitKeepingMarks(c, r, n) : Puzzle.EnterDigit(c, r, n);
     ClosePad();
     CheckBoard();
 }
@@ -117,8 +124,10 @@ bool TGame::MarkBoard() {
 void TGame::CheckBoard() {
     // Givens being typed are no game to win, however full the board.
     if (MarkBoard() && !OwnPuzzle) {
-        NewGameParam();
-        ApplyTheme(0);
+        // The solved board stays for a look after the congratulation; the theme stays.
+        Won = true;
+        ClosePad();
+        CountWin();
         SetScreen({.Up = ScreenId::Solved});  // no panel, no pause on the congratulation screen
         Sound.Play(SoundApplause);
     }
@@ -126,6 +135,7 @@ void TGame::CheckBoard() {
 
 // Undo and redo sound and check the board as an entry does.
 void TGame::Undo() {
+    if (Won) return;
     const TMove* move = Puzzle.Undo();
     if (!move) return;
     ClosePad();
@@ -134,6 +144,7 @@ void TGame::Undo() {
 }
 
 void TGame::Redo() {
+    if (Won) return;
     const TMove* move = Puzzle.Redo();
     if (!move) return;
     ClosePad();
@@ -177,7 +188,7 @@ void TGame::ToggleMarkMode(TLumObject*) {
 
 void TGame::BoardMouseDown(int button, int x, int y, bool padWasOpen) {
     // Only a board the player can see takes presses: not under the pause screen or a panel.
-    if (Screen.Up != ScreenId::Playing) return;
+    if (Screen.Up != ScreenId::Playing || Won) return;
     if (button == kButtonLeft) {
         if (!OnBoard(x, y)) return;
         int c = 0, r = 0;
@@ -195,7 +206,7 @@ void TGame::BoardMouseDown(int button, int x, int y, bool padWasOpen) {
         SelectedRow = r;
         // No click of its own; the board is checked as after an entry, so a full wrong
         // board no longer says "Wrong!" once a cell is empty.
-        Puzzle.ClearCell(c, r);
+        Settings.KeepMarks ? Puzzle.ClearCellKeepingMarks(c, r) : Puzzle.ClearCell(c, r);
         if (!Puzzle.Fixed(c, r)) CheckBoard();
         ClosePad();
     }

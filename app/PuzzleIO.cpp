@@ -163,6 +163,7 @@ bool TGame::PlayCheckedPuzzle(const TGrid& givens, bool own) {
     case TPuzzleCheck::Unique:
         break;
     }
+    LeaveGame();
     StartPuzzle(TPuzzle(givens, check.Solution, check.Level));
     Sound.Play(SoundClick);
     const std::string level = DifficultyName(check.Level);

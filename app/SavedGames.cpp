@@ -339,6 +339,7 @@ void TGame::LoadGameFile(const std::string& name) {
     }
 
     // The whole game is the file's: givens, solution, marks, time; no history.
+    LeaveGame();
     StartPuzzle(LoadedPuzzle(game));
     GameName = name;
 }

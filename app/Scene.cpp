@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 constexpr Color kTimeTop = RGBA(255, 255, 255, 255);
@@ -20,6 +22,7 @@ constexpr Color kMarkHalo = RGBA(255, 255, 255, 255);
 constexpr Color kCursorDark = RGBA(20, 20, 30, 255);
 // Dark enough to stand out from every theme's boxes in grey as well.
 constexpr Color kClashRing = RGBA(200, 0, 0, 255);
+constexpr Color kHalo = RGBA(0, 0, 0, 255);
 constexpr unsigned kUnitTintAlpha = 45;
 constexpr unsigned kSameDigitTintAlpha = 100;
 }  // namespace
@@ -149,11 +152,39 @@ void TGame::DrawSplash() {
     AFonts[0]->TextOut(kSplashSkipLine, std::round(400 - size.W / 2), 574, kSplashSkipColor);
 }
 
+// In the theme in force: its background, its text colour for the headline, its
+// highlight around the card.
 void TGame::DrawWinScreen() {
-    if (WinLogoImage) ACanvas.PictureOpaque(WinLogoImage, 0, 0);
-    AFonts[2]->TextOut("Congratulations! You have solved the Sudoku!", 170, 200, RGBA(255, 200, 40, 255));
-    AFonts[3]->TextOut("With result - " + ElapsedTimeText, 170, 225, kWhite);
-    AFonts[3]->TextOut("\"ESC\" to return to the game...", 170, 245, RGBA(200, 200, 255, 255));
+    DrawScreenFrame();
+    // Dark enough that every theme's background stays behind the words.
+    ACanvas.Rectangle(90, 150, 620, 320, RGBA(10, 10, 20, 225), HighlightColor | 0xFF000000u);
+    const auto centred = [&](BitmapFont& font, const std::string& text) {
+        return static_cast<int>(400 - font.TextExtent(text).W / 2);
+    };
+    const std::string headline = "Congratulations! You have solved the Sudoku!";
+    TextOutHaloed(*AFonts[2], headline, centred(*AFonts[2], headline), 175, TextColor, TextColor, kHalo, 2);
+    static const char* const levels[] = {"", "Easy", "Medium", "Hard", "Expert"};
+    const char* level = WinInfo.Level >= 1 && WinInfo.Level <= 4 ? levels[WinInfo.Level] : "Your own";
+    const auto clock = [](int s) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+        return std::string(text);
+    };
+    int y = 230;
+    const auto line = [&](const std::string& text, Color color) {
+        AFonts[3]->TextOut(text, centred(*AFonts[3], text), y, color);
+        y += 30;
+    };
+    line(std::string(level) + " puzzle, solved in " + ElapsedTimeText, kWhite);
+    if (WinInfo.NewBest)
+        line(WinInfo.PreviousBest < 0 ? "Your first solve of this level: a best time to beat."
+                                      : "A new best! The best before was " + clock(WinInfo.PreviousBest) + ".",
+             kWhite);
+    else if (WinInfo.Best >= 0)
+        line("Best time: " + clock(WinInfo.Best), kWhite);
+    if (!WinInfo.Counted) line("Loaded and pasted games are not counted in the statistics.", RGBA(210, 210, 210, 255));
+    const std::string keys = "Enter: a new game    Esc: the solved board";
+    AFonts[0]->TextOut(keys, centred(*AFonts[0], keys), 385, RGBA(220, 220, 220, 255));
 }
 
 void TGame::DrawPauseText() {

@@ -28,6 +28,11 @@ GAME_BUTTON(kHelpButton, HelpButton);
 GAME_BUTTON(kMarkModeButton, MarkModeButton);
 GAME_BUTTON(kPauseButton, PauseButton);
 GAME_BUTTON(kPublisherButton, PublisherButton);
+GAME_BUTTON(kStatisticsButton, StatisticsButton);
+GAME_BUTTON(kCandidatesButton, CandidatesButton);
+GAME_BUTTON(kWinNewGame, WinButtons[0]);
+GAME_BUTTON(kWinLevels, WinButtons[1]);
+GAME_BUTTON(kWinBoard, WinButtons[2]);
 #undef GAME_BUTTON
 
 // Undo, redo and hint follow the moves, which change without the screen changing.
@@ -53,6 +58,8 @@ GAME_PANEL(kDifficultyPanel, DifficultyPanel);
 GAME_PANEL(kSaveLoadPanel, SaveLoadPanel);
 GAME_PANEL(kHelpPanel, HelpPanel);
 GAME_PANEL(kConfirmPanel, ConfirmPanel);
+GAME_PANEL(kCandidatesPanel, CandidatesPanel);
+GAME_PANEL(kStatisticsPanel, StatisticsPanel);
 #undef GAME_PANEL
 
 constexpr TElement kSwatches{
@@ -74,6 +81,11 @@ constexpr TElement kPauseText{"pause text", [](TGame& g) { g.DrawPauseText(); }}
 constexpr TElement kWrongText{"wrong text", [](TGame& g) { g.DrawWrongText(); }};
 constexpr TElement kTime{"time", [](TGame& g) { g.DrawTime(); }};
 
+constexpr TElement kContinueButton{
+    "continue button",
+    [](TGame& g) { g.DrawContinue(); },
+    [](TGame& g, const Ev& e, bool taken) { return g.ContinueOffered() ? g.PollButton(*g.ContinueButton, e, taken) : taken; }};
+
 constexpr TElement kNumberPad{
     "number pad", [](TGame& g) { g.DrawNumberPad(); },
     [](TGame& g, const Ev& e, bool taken) { return g.PollNumberPad(e, taken); }};
@@ -88,12 +100,13 @@ constexpr TScreenRow kSplash[] = {{&kSplashPicture}};
 constexpr TScreenRow kPlaying[] = {
     {&kScreenFrame},
     {&kCloseButton}, {&kMinimizeButton}, {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton},
-    {&kMarkModeButton, InGame},
+    {&kMarkModeButton, InGame}, {&kStatisticsButton}, {&kCandidatesButton, InGame},
     {&kUndoButton}, {&kRedoButton}, {&kHintButton},
     {&kSwatches},
-    {&kBoard, InGame}, {&kSaying, Idle},
+    {&kBoard, InGame}, {&kSaying, Idle}, {&kContinueButton, Idle},
     {&kWrongText, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
-    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kConfirmPanel},
+    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kCandidatesPanel}, {&kStatisticsPanel},
+    {&kConfirmPanel},
     {&kPublisherButton},
     // The open pad lies over everything it meets, for the eye and for the pointer.
     {&kNumberPad, InGame},
@@ -103,14 +116,16 @@ constexpr TScreenRow kPaused[] = {
     {&kScreenFrame},
     {&kPauseText, InGame}, {&kSaying, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
     {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton}, {&kCloseButton}, {&kMinimizeButton},
-    {&kUndoButton}, {&kRedoButton}, {&kHintButton},
+    {&kUndoButton}, {&kRedoButton}, {&kHintButton}, {&kStatisticsButton},
     {&kSwatches},
-    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kConfirmPanel},
+    {&kDifficultyPanel}, {&kSaveLoadPanel}, {&kHelpPanel}, {&kCandidatesPanel}, {&kStatisticsPanel},
+    {&kConfirmPanel},
     {&kPublisherButton},
 };
 
 constexpr TScreenRow kSolved[] = {
-    {&kWinScreen}, {&kCloseButton}, {&kMinimizeButton}, {&kConfirmPanel},
+    {&kWinScreen}, {&kCloseButton}, {&kMinimizeButton}, {&kWinNewGame}, {&kWinLevels}, {&kWinBoard},
+    {&kDifficultyPanel}, {&kConfirmPanel},
 };
 
 }  // namespace
@@ -149,6 +164,8 @@ TLumForm* TGame::OpenPanelForm() const {
     case PanelId::SaveLoad: return SaveLoadPanel.get();
     case PanelId::Help: return HelpPanel.get();
     case PanelId::Confirm: return ConfirmPanel.get();
+    case PanelId::Candidates: return CandidatesPanel.get();
+    case PanelId::Statistics: return StatisticsPanel.get();
     default: return nullptr;
     }
 }
@@ -177,6 +194,11 @@ void TGame::SetScreen(TScreenState next) {
     SaveLoadPanel->Visible = next.Panel == PanelId::SaveLoad;
     HelpPanel->Visible = next.Panel == PanelId::Help;
     ConfirmPanel->Visible = next.Panel == PanelId::Confirm;
+    CandidatesPanel->Visible = next.Panel == PanelId::Candidates;
+    StatisticsPanel->Visible = next.Panel == PanelId::Statistics;
+    // Starting over is for a game on and not yet won.
+    StartOverButton->Visible = next.GameOn() && !Won;
+    if (next.Panel != PanelId::Confirm || ConfirmKind != ConfirmOther) AskOptionButton->Visible = false;
     MessagePanel->Visible = next.Message;
     SaveButton->Enabled = next.GameOn() && !OwnPuzzle;
     // The pause button works only while no panel is shown, on the running or pause screen.

@@ -59,6 +59,7 @@ Color RingFor(Color digit) {
 void TGame::ApplyTheme(int index) {
     if (index < 0 || index > 8) return;
     const Theme& t = kThemes[index];
+    Settings.Theme = index;
     GridColor = t.Grid;
     BoxColor1 = t.Box1;
     BoxColor2 = t.Box2;

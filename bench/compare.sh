@@ -5,6 +5,8 @@
 # later (median of N runs), the peak, then process CPU time from /proc over 10 s with a
 # board on screen and nothing moving, and over 600 pointer moves at 60 a second along
 # the same path over each window, then over its left margin.
+# The game is measured twice: fresh, and with a kept game and a statistics database
+# beside it (the start-up cost of the continuing game).
 # Usage: bench/compare.sh [build folder] [runs]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -64,6 +66,33 @@ game_setup() {  # past the splash to an Easy board
     xdotool mousemove $((X + 217)) $((Y + 43)) sleep 0.1 click 1 sleep 0.4
     xdotool mousemove $((X + 242)) $((Y + 125)) sleep 0.1 click 1 sleep 0.4
 }
+continue_setup() {  # past the splash, Enter continues the kept game
+    xdotool mousemove $((X + 400)) $((Y + 300)) key Escape; sleep 0.5
+    xdotool key Return; sleep 0.4
+}
+# A portable copy of the game holding a kept game (made by the game itself: a new Easy
+# game, all candidates, then SIGTERM) and a statistics database of 500 games.
+# A portable copy of the game in a scratch folder: its kept game and statistics stay there.
+portable_copy() {
+    mkdir -p "$1/Saves"
+    cp "$build/run/sudoku" "$build/run/data.asdb" "$1/"
+    [ -d "$build/run/sound" ] && cp -r "$build/run/sound" "$1/"
+}
+kept_folder() {
+    local dir=$scratch/kept p
+    portable_copy "$dir"
+    server
+    (cd "$dir" && exec ./sudoku) >/dev/null 2>&1 &
+    p=$!
+    for _ in $(seq 50); do xdotool search --onlyvisible --pid "$p" >/dev/null 2>&1 && break; sleep 0.1; done
+    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --pid "$p" | tail -n1)")"
+    game_setup
+    xdotool key c; sleep 0.5
+    kill -TERM "$p"; wait "$p" || true
+    sqlite3 "$dir/statistics.db" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)
+        INSERT INTO games(level, outcome, seconds) SELECT 1 + i % 4, 'solved', 300 + i FROM n"
+    [ -s "$dir/continue.game" ] || { echo "no kept game was made" >&2; exit 1; }
+}
 gnome_setup() {  # the first puzzle level offered
     xdotool key Return; sleep 1
 }
@@ -109,7 +138,10 @@ measure() {  # name, folder, setup, program...
             cpu(c0, c1, t1 - t0), cpu(c2, c3, t3 - t2), cpu(c4, c5, t5 - t4) }'
 }
 
-measure "this game" "$build/run" game_setup ./sudoku
+portable_copy "$scratch/fresh"
+measure "this game" "$scratch/fresh" game_setup ./sudoku
+kept_folder
+measure "kept game + statistics" "$scratch/kept" continue_setup ./sudoku
 measure "bare SDL window" "$build" no_setup ./barewindow
 measure "bare window + cursor" "$build" no_setup ./barewindow --cursor
 measure "bare, cursor, X wait" "$build" no_setup ./barewindow --cursor --display-wait

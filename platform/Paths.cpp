@@ -56,6 +56,7 @@ Places FromSystem(const std::string& appId, const std::string& marker,
         else if (!p.ExeDir.empty()) p.InstalledData.push_back(Join(p.ExeDir, dir));
     }
     p.DataHome = Getenv("XDG_DATA_HOME");
+    p.ConfigHome = Getenv("XDG_CONFIG_HOME");
     p.Home = Getenv("HOME");
     if (p.Home.empty()) {
         if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) p.Home = pw->pw_dir;
@@ -101,6 +102,9 @@ Layout Resolve(const Places& p) {
     std::string home = p.DataHome;
     if (home.empty() || home.front() != '/') home = p.Home.empty() ? "" : Join(p.Home, ".local/share");
     out.SavesDir = home.empty() ? "" : Join(Join(home, p.AppId), "Saves");
+    std::string config = p.ConfigHome;
+    if (config.empty() || config.front() != '/') config = p.Home.empty() ? "" : Join(p.Home, ".config");
+    out.ConfigDir = config.empty() ? "" : Join(config, p.AppId);
     return out;
 }
 
@@ -110,15 +114,12 @@ const Layout& Current() { return Active; }
 std::string DataFile(const std::string& name) { return Join(Active.DataDir, name); }
 std::string SavesFolder() { return Active.SavesDir; }
 
-bool MakeSavesFolder(std::string* error) {
-    const std::string& dir = Active.SavesDir;
-    if (dir.empty()) {
-        if (error) *error = "there is no home folder to keep saved games in";
-        return false;
-    }
+namespace {
+// Each missing folder of `dir` from the top down; those made outside a portable copy
+// are private.
+bool MakeFolders(const std::string& dir, std::string* error) {
     struct stat st {};
     if (stat(dir.c_str(), &st) == 0) return true;
-    // Each missing folder from the top down; those above "Saves" are private.
     std::size_t pos = dir.front() == '/' ? 1 : 0;
     while (true) {
         const std::size_t slash = dir.find('/', pos);
@@ -134,6 +135,40 @@ bool MakeSavesFolder(std::string* error) {
         pos = slash + 1;
     }
     return true;
+}
+
+// The folder that holds Saves: "." for a Saves folder named relative to the working one.
+std::string UserFolder() {
+    const std::string& saves = Active.SavesDir;
+    if (saves.empty()) return {};
+    const std::size_t slash = saves.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : saves.substr(0, slash);
+}
+}  // namespace
+
+bool MakeSavesFolder(std::string* error) {
+    if (Active.SavesDir.empty()) {
+        if (error) *error = "there is no home folder to keep saved games in";
+        return false;
+    }
+    return MakeFolders(Active.SavesDir, error);
+}
+
+std::string UserFile(const std::string& name) {
+    const std::string dir = UserFolder();
+    return dir.empty() ? "" : Join(dir, name);
+}
+
+std::string ConfigFile(const std::string& name) {
+    if (Active.Portable) return UserFile(name);
+    return Active.ConfigDir.empty() ? "" : Join(Active.ConfigDir, name);
+}
+
+bool MakeFolderOf(const std::string& file, std::string* error) {
+    const std::size_t slash = file.rfind('/');
+    if (file.empty() || slash == std::string::npos || slash == 0) return !file.empty();
+    return MakeFolders(file.substr(0, slash), error);
 }
 
 }  // namespace Paths

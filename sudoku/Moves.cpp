@@ -38,6 +38,7 @@ void TPuzzle::Change(TMove& move, int col, int row, int digit, TMarks marks) {
 }
 
 TMove TPuzzle::Record(TMove move) {
+    if (!move.Empty()) ++Revisions;
     Moves.Record(move);
     return move;
 }
@@ -89,7 +90,10 @@ TMove TPuzzle::SetMarks(const TMarkGrid& marks) {
 }
 
 void TPuzzle::Apply(const TMove& move, bool forward) {
-    for (const TCellChange& ch : move.Changes) {
+    // A cell may change twice in one move: undo walks the changes back to front.
+    const std::size_t n = move.Changes.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const TCellChange& ch = move.Changes[forward ? k : n - 1 - k];
         const std::size_t i = At(ch.Col, ch.Row);
         DigitGrid[i] = static_cast<std::uint8_t>(forward ? ch.NewValue : ch.OldValue);
         MarkGrid[i] = forward ? ch.NewMarks : ch.OldMarks;
@@ -101,6 +105,7 @@ const TMove* TPuzzle::Undo() {
     Moves.Undone.push_back(std::move(Moves.Done.back()));
     Moves.Done.pop_back();
     Apply(Moves.Undone.back(), false);
+    ++Revisions;
     return &Moves.Undone.back();
 }
 
@@ -109,5 +114,89 @@ const TMove* TPuzzle::Redo() {
     Moves.Done.push_back(std::move(Moves.Undone.back()));
     Moves.Undone.pop_back();
     Apply(Moves.Done.back(), true);
+    ++Revisions;
     return &Moves.Done.back();
+}
+
+TMarkGrid TPuzzle::Candidates() const {
+    TMarkGrid out{};
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            if (Digit(c, r) != 0) continue;
+            TMarks m = kAllMarks;
+            for (int c2 = 0; c2 < 9; ++c2)
+                for (int r2 = 0; r2 < 9; ++r2)
+                    if (const int d = Digit(c2, r2); d != 0 && Peers(c, r, c2, r2))
+                        m = static_cast<TMarks>(m & ~MarkBit(d));
+            out[At(c, r)] = m;
+        }
+    return out;
+}
+
+TMove TPuzzle::FillCandidates() { return SetMarks(Candidates()); }
+
+TMove TPuzzle::ClearAllMarks() { return SetMarks(TMarkGrid{}); }
+
+void TPuzzle::RestoreMarks(TMove& move, std::size_t from) {
+    const TMarkGrid candidates = Candidates();
+    const std::size_t end = move.Changes.size();
+    for (std::size_t k = from; k < end; ++k) {
+        const TCellChange ch = move.Changes[k];
+        if (ch.OldValue == 0 || ch.OldValue == ch.NewValue) continue;
+        const TMarks bit = MarkBit(ch.OldValue);
+        if (ch.NewValue == 0) Change(move, ch.Col, ch.Row, 0, candidates[At(ch.Col, ch.Row)]);
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r) {
+                const TMarks marks = Marks(c, r);
+                if ((c != ch.Col || r != ch.Row) && Peers(c, r, ch.Col, ch.Row) && Digit(c, r) == 0 && marks != 0 &&
+                    (candidates[At(c, r)] & bit))
+                    Change(move, c, r, 0, static_cast<TMarks>(marks | bit));
+            }
+    }
+}
+
+TMove TPuzzle::EnterDigitKeepingMarks(int col, int row, int digit) {
+    TMove move;
+    if (!OnBoardIndex(col, row) || digit < 1 || digit > 9 || Fixed(col, row)) return move;
+    const int old = Digit(col, row);
+    Change(move, col, row, digit, 0);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            const TMarks marks = Marks(c, r);
+            if ((c != col || r != row) && Peers(c, r, col, row) && (marks & MarkBit(digit)))
+                Change(move, c, r, Digit(c, r), static_cast<TMarks>(marks & ~MarkBit(digit)));
+        }
+    if (old != 0 && old != digit) RestoreMarks(move, 0);
+    return Record(std::move(move));
+}
+
+TMove TPuzzle::ClearCellKeepingMarks(int col, int row) {
+    TMove move;
+    if (!OnBoardIndex(col, row) || Fixed(col, row)) return move;
+    // An emptied cell gets its candidates; an empty one loses its marks as ClearCell does.
+    if (Digit(col, row) == 0) return ClearCell(col, row);
+    Change(move, col, row, 0, 0);
+    RestoreMarks(move, 0);
+    return Record(std::move(move));
+}
+
+TMove TPuzzle::StartOver() {
+    TMove move;
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (!Fixed(c, r)) Change(move, c, r, 0, 0);
+    return Record(std::move(move));
+}
+
+bool TPuzzle::RestoreHistory(TMoveHistory history) {
+    for (const auto* list : {&history.Done, &history.Undone})
+        for (const TMove& move : *list)
+            for (const TCellChange& ch : move.Changes) {
+                if (!OnBoardIndex(ch.Col, ch.Row) || Fixed(ch.Col, ch.Row)) return false;
+                for (const auto& [digit, marks] : {std::pair{ch.OldValue, ch.OldMarks}, std::pair{ch.NewValue, ch.NewMarks}})
+                    if (digit < 0 || digit > 9 || marks > kAllMarks || (digit != 0 && marks != 0)) return false;
+            }
+    Moves = std::move(history);
+    ++Revisions;
+    return true;
 }

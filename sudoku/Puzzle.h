@@ -76,6 +76,22 @@ public:
     const TMove* Undo();
     const TMove* Redo();
 
+    // Every empty player cell's marks become its candidates: the digits no digit on the
+    // board rules out in its row, column and box. One move.
+    TMove FillCandidates();
+    // Every player cell's marks gone, as one move.
+    TMove ClearAllMarks();
+    // The candidates of every cell from the digits on the board (0 for a cell holding one).
+    TMarkGrid Candidates() const;
+    // As EnterDigit and ClearCell, keeping the marks up to date both ways in the same
+    // move: a digit that leaves a cell (cleared or written over) comes back to the marks
+    // of its marked empty peers that can take it again, and an emptied cell gets its
+    // candidates.
+    TMove EnterDigitKeepingMarks(int col, int row, int digit);
+    TMove ClearCellKeepingMarks(int col, int row);
+    // Every player digit and mark gone, as one move; the time is the caller's to keep.
+    TMove StartOver();
+
     // --- what comes from outside the play: a saved file, the clock ---
     // Puts a digit (0 for none) and marks into a player cell, outside the history. A
     // digit outside 0..9 leaves the cell empty; marks beyond 1..9 and marks of a cell
@@ -88,6 +104,13 @@ public:
     // The name is kept to one line: line ends become blanks, and it is cut to
     // kMaxDifficultyName characters.
     void SetDifficultyName(std::string_view name);
+    // The moves of a kept game back; false (and nothing changed) when a change names a
+    // cell off the board or a given one, a digit outside 0..9, marks beyond 1..9 or
+    // marks beside a digit.
+    bool RestoreHistory(TMoveHistory history);
+    // Counts the moves made, undone and redone, so a watcher sees a change without
+    // comparing boards.
+    std::uint64_t Revision() const { return Revisions; }
 
 private:
     static std::size_t At(int col, int row) { return static_cast<std::size_t>(Index(col, row)); }
@@ -95,6 +118,9 @@ private:
     void Change(TMove& move, int col, int row, int digit, TMarks marks);
     void Apply(const TMove& move, bool forward);
     TMove Record(TMove move);
+    // After `move` emptied or rewrote cells: their old digits back in the marks of the
+    // marked empty peers that can take them again, emptied cells given their candidates.
+    void RestoreMarks(TMove& move, std::size_t from);
 
     TGrid GivenGrid{};
     TGrid DigitGrid{};
@@ -103,4 +129,5 @@ private:
     TMoveHistory Moves;
     TElapsedTime Elapsed;
     std::string Difficulty;
+    std::uint64_t Revisions = 0;
 };

@@ -84,7 +84,7 @@ e2e_click $(list_row $((index - 1)))
 e2e_click "${ACTION[@]}"
 e2e_shot loaded
 
-CONGRATS=(430 25 170 200 255,200,40)  # the yellow line of the congratulation screen
+CONGRATS=(550 25 125 173 250,230,50)  # the headline of the congratulation screen, in the first theme's text colour
 before=$(e2e_count_color "$E2E_WORK/loaded.png" "${CONGRATS[@]}")
 e2e_click $((170 + 4 * 50 + 25)) $((75 + 4 * 50 + 25))  # the empty cell opens the pad
 e2e_click $((370 - 45 + 17)) $((275 + 48 + 17))         # the pad's 9

@@ -87,8 +87,7 @@ eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
 sleep 0.5
 e2e_key Escape
 full_screen fullscreen1
-full_click "${NEW_GAME[@]}"
-full_click "${EASY[@]}"
+e2e_key Return  # continues the game the first run left
 full_click "${SAVE[@]}"
 full_click "${EDIT_BOX[@]}"
 e2e_type "sharp"

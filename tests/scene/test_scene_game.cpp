@@ -149,7 +149,8 @@ TEST_F(Scene, IdleScreenFrame) {
     const Frame board = Draw();
     auto [in, out] = Diff(idle, board, {170, 75, 451, 451});
     EXPECT_GT(in, 400 * 400);
-    EXPECT_LT(out, 60 * 40 + 100 * 30 + 50 * 26);  // the time, the pause button, the hint button
+    // The time, the pause, hint and candidates buttons.
+    EXPECT_LT(out, 60 * 40 + 100 * 30 + 50 * 26 + 56 * 26);
 }
 
 TEST_F(Scene, BoardPictureWithConflictAndPad) {
@@ -345,34 +346,27 @@ TEST_F(Scene, PanelsDrawInTheirOrderWithThePublisherOnTop) {
     EXPECT_EQ(cmds[cursor].Source, static_cast<std::uint16_t>(G->CursorSprite->Image->Index));
 }
 
+// The congratulation screen in the theme in force: its background and frame, the
+// headline in its text colour, the result, and the ways on.
 TEST_F(Scene, CongratulationScreen) {
     StartEasy();
+    G->ApplyTheme(2);
     SetGameTime({0, 7, 41});
     G->GameTimerTimer();
     WinGame();
     const Frame f = Draw();
-    struct Line {
-        const char* Text;
-        int X, Y;
-        Color Top;
-    };
-    const Line lines[] = {
-        {"Congratulations! You have solved the Sudoku!", 170, 200, RGBA(255, 200, 40, 255)},
-        {"With result - 0:07:42", 170, 225, RGBA(255, 255, 255, 255)},
-        {"\"ESC\" to return to the game...", 170, 245, RGBA(200, 200, 255, 255)},
-    };
-    for (const Line& l : lines) {
-        const DrawCmd* t = FindText(l.Text);
-        ASSERT_NE(t, nullptr) << l.Text;
-        EXPECT_EQ(t->X, l.X);
-        EXPECT_EQ(t->Y, l.Y);
-        EXPECT_EQ(t->Colors.c[0], l.Top);
-    }
-    EXPECT_EQ(FindText("Sudoku - Orvane"), nullptr) << "no screen frame";
-    // The text shows over the win picture.
-    const Mean text = Average(f, {170, 200, 200, 15});
-    const Mean below = Average(f, {170, 400, 200, 15});
-    EXPECT_GT(text.R + text.G, below.R + below.G);
+    const DrawCmd* headline = FindText("Congratulations! You have solved the Sudoku!");
+    ASSERT_NE(headline, nullptr);
+    EXPECT_EQ(headline->Y, 175);
+    EXPECT_EQ(headline->Colors.c[0], G->TextColor);
+    for (const char* text : {"Easy puzzle, solved in 0:07:42", "Your first solve of this level: a best time to beat.",
+                             "Enter: a new game    Esc: the solved board", "New game", "Levels", "Board"})
+        EXPECT_NE(FindText(text), nullptr) << text;
+    EXPECT_NE(FindText("Sudoku - Orvane"), nullptr) << "the screen frame of the theme";
+    // The card is dark over the theme's light background.
+    const Mean card = Average(f, {300, 330, 200, 15});
+    const Mean outside = Average(f, {20, 330, 60, 15});
+    EXPECT_LT(card.R + card.G + card.B, outside.R + outside.G + outside.B);
 }
 
 // The keyboard cursor's frame, the highlights of the selected cell's row, column, box and

@@ -100,7 +100,7 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
     Enter(lc, lr, 0);
     EXPECT_FALSE(G->FullBoardWrong) << "the blank button clears it";
 
-    // The winning digit: theme 0 comes back whatever was in force, the board empties.
+    // The winning digit: the theme stays, the board stays solved behind the congratulation.
     G->ApplyTheme(6);
     SetGameTime({0, 3, 4});
     G->GameTimerTimer();
@@ -110,16 +110,14 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
     EXPECT_FALSE(G->GameInProgress());
     EXPECT_FALSE(G->SaveButton->Enabled);
     EXPECT_FALSE(G->PauseButton->Enabled);
-    EXPECT_EQ(G->BackgroundKey, "bg1.image");
+    EXPECT_EQ(G->BackgroundKey, "bg7.image");
     EXPECT_EQ(G->ElapsedTimeText, "0:03:05");
-    EXPECT_EQ(G->Puzzle.Digits(), TGrid{});
-    EXPECT_EQ(G->Puzzle.Givens(), TGrid{});
-    for (auto& col : G->Cells)
-        for (auto& cell : col) EXPECT_EQ(cell->Tint(false), Color4All(RGBA(0, 100, 225, 255)));
-    // The time stands still on the congratulation screen; Esc leads to the idle screen.
+    EXPECT_TRUE(IsSolved(G->Puzzle.Digits()));
+    // The time stands still on the congratulation screen and on the solved board.
     G->GameTimerTimer();
     EXPECT_EQ(G->ElapsedTimeText, "0:03:05");
     PressKey(kCodeEsc);
     EXPECT_EQ(G->GameState(), TGame::Playing);
-    EXPECT_FALSE(G->GameInProgress());
+    G->GameTimerTimer();
+    EXPECT_EQ(G->ElapsedTimeText, "0:03:05");
 }

@@ -85,7 +85,9 @@ public:
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr std::uint64_t kSeed = 20260101;
-    bool ShortSplash = false;  // for the next Create()
+    // For the next Create(): the splash short, or shortened once seen in full today.
+    bool ShortSplash = false;
+    bool RememberSplash = false;
 
     // Creates the game; false when FormCreate failed. Without a pinned seed the game
     // makes its puzzles ahead on a thread, as the real one does.
@@ -97,6 +99,7 @@ protected:
         o.PinSeed = pinSeed;
         o.Seed = kSeed;
         o.ShortSplash = ShortSplash;
+        o.RememberSplash = RememberSplash;
         G = std::make_unique<TGame>(o);
         if (!G->FormCreate()) return false;
         G->Sound.Recording = true;

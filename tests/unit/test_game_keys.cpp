@@ -307,7 +307,9 @@ TEST_F(GameKeys, UndoAfterAFullWrongBoard) {
     // The right digit from the keyboard wins as the pad's does.
     Key('0' + Solution(lc, lr));
     EXPECT_EQ(G->GameState(), TGame::Solved);
-    EXPECT_FALSE(G->Puzzle.History().CanUndo());
+    PressKey(kCodeEsc);
+    Key('z', kShiftCtrl);
+    EXPECT_TRUE(IsSolved(G->Puzzle.Digits())) << "a won board is not undone";
 }
 
 // Everything from the empty screen to the end with keys alone.

@@ -23,7 +23,7 @@ constexpr int kHotSpots[][2] = {
 void CheckInvariants(const TGame& g) {
     const TScreenState& s = g.ScreenState();
     int panels = g.DifficultyPanel->Visible + g.SaveLoadPanel->Visible + g.ConfirmPanel->Visible +
-                 g.HelpPanel->Visible;
+                 g.HelpPanel->Visible + g.CandidatesPanel->Visible + g.StatisticsPanel->Visible;
     ASSERT_LE(panels, 1);
     ASSERT_EQ(panels == 1, s.Panel != PanelId::None);
     ASSERT_EQ(g.MessagePanel->Visible, s.Message);

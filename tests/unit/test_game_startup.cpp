@@ -279,6 +279,26 @@ TEST_F(GameStartup, ASplashSeenTodayIsTheLogoAloneAndShort) {
     EXPECT_EQ(G->GameState(), TGame::Playing);
 }
 
+// The first start of a day shows the splash in full and notes the day; the next one
+// that day shows the logo briefly. A settings file that says another day changes nothing.
+TEST_F(GameStartup, TheFullSplashOnceADay) {
+    WriteJpeg("splash1.jpg", 0, 200, 0);
+    RememberSplash = true;
+    Folder.Write("settings.ini", "theme=3\nsplash-day=19990101\n");
+    ASSERT_TRUE(Create());
+    EXPECT_EQ(G->SplashPhases.size(), 2u);
+    EXPECT_FALSE(G->ShortSplash);
+    PressKey(kCodeEsc);
+    Step();
+    G->FormDestroy();
+    G.reset();
+    ASSERT_TRUE(Create());
+    EXPECT_TRUE(G->ShortSplash);
+    ASSERT_EQ(G->SplashPhases.size(), 1u);
+    EXPECT_EQ(G->SplashPhases[0]->Key, "qv_logo.image");
+    EXPECT_EQ(G->Settings.Theme, 3) << "the rest of the settings kept";
+}
+
 TEST_F(GameStartup, SplashPicturesFillTheScreenWhateverTheirSize) {
     const Uint32 red = 0xC80000, green = 0x00C800;
     struct Case {

@@ -218,22 +218,28 @@ TEST_F(GameStates, EscStillHeldAfterTheSplashDoesNotAsk) {
     EXPECT_TRUE(G->ConfirmPanel->Visible);
 }
 
+// The congratulation screen: the exit question over it, and the solved board behind it.
 TEST_F(GameStates, SolvedScreen) {
     StartEasy();
     WinGame();
     ASSERT_EQ(G->GameState(), TGame::Solved);
-    // The close button asks without leaving the congratulation screen; No goes idle.
+    // The close button asks without leaving the congratulation screen; No stays there.
     ClickOn(*G->CloseButton);
     EXPECT_EQ(G->GameState(), TGame::Solved);
     EXPECT_TRUE(G->ConfirmPanel->Visible);
     ClickOn(ConfirmButton(1));
-    EXPECT_EQ(G->GameState(), TGame::Playing);
-    EXPECT_FALSE(G->GameInProgress());
+    EXPECT_EQ(G->GameState(), TGame::Solved);
+    EXPECT_FALSE(G->ConfirmPanel->Visible);
 
-    G->Startgame(1);
-    WinGame();
+    // Esc shows the solved board, which takes no more entries.
+    const TGrid solved = G->Puzzle.Digits();
     PressKey(kCodeEsc);
     EXPECT_EQ(G->GameState(), TGame::Playing);
+    EXPECT_TRUE(IsSolved(G->Puzzle.Digits()));
+    PressKey('1');
+    PressKey(kCodeDelete);
+    PressKey('z', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.Digits(), solved);
     EXPECT_FALSE(G->ConfirmPanel->Visible);
 }
 

@@ -140,6 +140,13 @@ TEST_F(Moves, UndoAndRedoWalkTheSequence) {
             m[TPuzzle::Index(4, 5)] = Marks({9});
             return puzzle.SetMarks(m);
         },
+        [&] { return puzzle.FillCandidates(); },
+        [&] { return puzzle.EnterDigitKeepingMarks(3, 1, 4); },
+        [&] { return puzzle.EnterDigitKeepingMarks(3, 1, 7); },  // the 4 comes back to its peers
+        [&] { return puzzle.ClearCellKeepingMarks(3, 1); },      // one cell changed twice in a move
+        [&] { return puzzle.ClearAllMarks(); },
+        [&] { return puzzle.EnterDigit(6, 6, 2); },
+        [&] { return puzzle.StartOver(); },
     };
     std::vector<Snapshot> boards{Take()};
     for (const auto& step : steps) {
@@ -164,6 +171,48 @@ TEST_F(Moves, UndoAndRedoWalkTheSequence) {
     EXPECT_FALSE(puzzle.History().CanRedo());
     puzzle.EnterDigit(0, 0, 1);
     EXPECT_EQ(Recorded(), std::size(steps));
+}
+
+// Candidates come from the digits on the board; kept marks follow digits both ways.
+TEST_F(Moves, CandidatesFilledClearedAndKeptUpToDate) {
+    puzzle.EnterDigit(1, 1, 3);  // with the given 5 at (0, 0): box 0 lacks 3 and 5
+    ASSERT_EQ(puzzle.FillCandidates().Changes.size(), 79u) << "every empty player cell, one move";
+    EXPECT_EQ(puzzle.Marks(2, 2), kAllMarks & ~Marks({3, 5}));
+    EXPECT_EQ(puzzle.Marks(1, 8), kAllMarks & ~Marks({3}));
+    EXPECT_EQ(puzzle.Marks(8, 8), kAllMarks);
+    EXPECT_EQ(puzzle.Marks(0, 0), 0) << "a given keeps no marks";
+
+    puzzle.ToggleMark(1, 7, 9);                      // ruled out by the player
+    puzzle.ToggleMark(7, 1, 8);                      // ruled out by the player
+    puzzle.ClearMarks(1, 6);                         // a cell the player left unmarked
+    puzzle.EnterDigitKeepingMarks(1, 1, 9);          // 3 leaves (1, 1), 9 comes in
+    EXPECT_TRUE(puzzle.Marks(1, 8) & MarkBit(3)) << "the 3 is a candidate of its column again";
+    EXPECT_FALSE(puzzle.Marks(1, 8) & MarkBit(9));
+    EXPECT_EQ(puzzle.Marks(1, 6), 0) << "an unmarked cell stays unmarked";
+    EXPECT_FALSE(puzzle.Marks(7, 1) & MarkBit(8)) << "the player's own ruling stands";
+
+    puzzle.ClearCellKeepingMarks(1, 1);
+    EXPECT_EQ(puzzle.Marks(1, 1), kAllMarks & ~Marks({5})) << "the emptied cell gets its candidates";
+    EXPECT_TRUE(puzzle.Marks(1, 7) & MarkBit(3));
+    EXPECT_TRUE(puzzle.Marks(1, 8) & MarkBit(9)) << "the 9 comes back too";
+
+    const std::size_t before = Recorded();
+    puzzle.ClearAllMarks();
+    for (TMarks m : puzzle.AllMarks()) EXPECT_EQ(m, 0);
+    EXPECT_EQ(Recorded(), before + 1);
+}
+
+TEST_F(Moves, StartOverEmptiesPlayerCellsInOneMove) {
+    puzzle.EnterDigit(4, 4, 7);
+    puzzle.ToggleMark(2, 2, 1);
+    const TMove move = puzzle.StartOver();
+    EXPECT_EQ(move.Changes.size(), 2u);
+    EXPECT_EQ(puzzle.Digit(4, 4), 0);
+    EXPECT_EQ(puzzle.Marks(2, 2), 0);
+    EXPECT_EQ(puzzle.Digit(0, 0), 5) << "givens stay";
+    puzzle.Undo();
+    EXPECT_EQ(puzzle.Digit(4, 4), 7);
+    EXPECT_EQ(puzzle.Marks(2, 2), MarkBit(1));
 }
 
 }  // namespace

@@ -133,6 +133,33 @@ TEST_F(PathsTest, SavesFolderIsMadeOnDemandAndPrivate) {
     }
 }
 
+// The continuing game and statistics lie beside Saves; settings go to the config folder,
+// or beside Saves in a portable copy; nowhere without a home.
+TEST_F(PathsTest, UserAndConfigFilesBesideSavesOrInTheConfigFolder) {
+    Paths::Places p{Dir("work"), Dir("bin"), {}, At("xdg"), Dir("home"), "id", "data.asdb"};
+    Touch(Root.Dir / "work/data.asdb");
+    p.ConfigHome = At("cfg");
+    Paths::Use(Paths::Resolve(p));
+    EXPECT_EQ(Paths::UserFile("k"), At("xdg") + "/id/k");
+    EXPECT_EQ(Paths::ConfigFile("s"), At("cfg") + "/id/s");
+    p.ConfigHome = "relative/cfg";  // ignored, as a relative data home is
+    Paths::Use(Paths::Resolve(p));
+    EXPECT_EQ(Paths::ConfigFile("s"), At("home") + "/.config/id/s");
+    std::string error;
+    ASSERT_TRUE(Paths::MakeFolderOf(Paths::ConfigFile("s"), &error)) << error;
+    EXPECT_TRUE(fs::is_directory(At("home") + "/.config/id"));
+
+    fs::create_directories(Root.Dir / "work/Saves");
+    Paths::Use(Paths::Resolve(p));
+    ASSERT_TRUE(Paths::Current().Portable);
+    EXPECT_EQ(Paths::UserFile("k"), "./k");
+    EXPECT_EQ(Paths::ConfigFile("s"), "./s");
+
+    Paths::Use({"", "", false});
+    EXPECT_EQ(Paths::UserFile("k"), "");
+    EXPECT_EQ(Paths::ConfigFile("s"), "");
+}
+
 // The game on the offscreen device, its data in the run folder and its saves in a data
 // home, started from a working folder that holds nothing.
 class InstalledGameTest : public GameFixture {

@@ -708,7 +708,7 @@ TEST_F(SavedGamesTest, PublisherButtonOpensTheShortcutAndNeverResumes) {
         {"running game pauses", [](TGame&) {}, TGame::Paused, false},
         {"paused game stays paused", [](TGame& g) { g.PausedGame(nullptr); }, TGame::Paused, false},
         {"panel stays over a paused game", [](TGame& g) { g.LoadClick(nullptr); }, TGame::Paused, true},
-        {"no game: state unchanged", [this](TGame&) { WinGame(); PressKey(kCodeEsc); }, TGame::Playing, false},
+        {"no game on (the congratulation): state unchanged", [this](TGame&) { WinGame(); }, TGame::Solved, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

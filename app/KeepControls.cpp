@@ -1,0 +1,331 @@
+// Candidates, starting over, the question before a new game, the statistics panel and
+// the win screen's ways on.
+#include <cstdio>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "widgets/TextHalo.h"
+
+namespace {
+constexpr const char* kStatisticsFile = "statistics.db";
+constexpr Color kCaption = RGBA(0, 0, 0, 255);
+constexpr Color kCaptionHover = RGBA(100, 100, 255, 255);
+constexpr Color kPanelText = RGBA(255, 255, 255, 255);
+constexpr Color4 kPanelTint = Color4All(RGBA(255, 255, 255, 255));
+
+// Statistics panel: a row per figure, a column per level.
+constexpr int kStatRows = 7;
+constexpr const char* kStatNames[kStatRows] = {"Started",     "Solved",        "Without hints", "Best time",
+                                               "Median (20)", "Streak",        "Longest streak"};
+constexpr int kStatTop = 60, kStatLine = 24, kStatLabelX = 14, kStatColX = 150, kStatColW = 72;
+
+std::string ClockText(int seconds) {
+    if (seconds < 0) return "-";
+    char text[24];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+    return text;
+}
+
+int Seconds(const TElapsedTime& t) { return t.Hours * 3600 + t.Minutes * 60 + t.Seconds; }
+
+const char* LevelTitle(int level) {
+    static const char* names[] = {"", "Easy", "Medium", "Hard", "Expert"};
+    return level >= 1 && level <= 4 ? names[level] : "";
+}
+}  // namespace
+
+// ---------------------------------------------------------------- building
+
+void TGame::CreateKeepControls() {
+    BitmapFont* font0 = AFonts[0];
+    BitmapFont* font1 = AFonts[1];
+    const auto colors = [](TLumButton& b) { b.SetColors(kCaption, kCaptionHover, kCaption); };
+    const auto top = [&](const char* caption, int x, ClickHandler handler) {
+        auto b = std::make_unique<TLumButton>("mode.image", caption, x, 30, AImages, font0);
+        colors(*b);
+        b->OnClick = Handler(handler);
+        return b;
+    };
+    const auto button = [&](TLumForm& panel, const char* caption, int dx, int dy, ClickHandler handler) {
+        TLumButton* b = panel.AddButton("button1.image", caption, dx, dy, AImages, font0);
+        colors(*b);
+        b->OnClick = Handler(handler);
+        return b;
+    };
+    const auto closeButton = [&](TLumForm& panel, int dx) {
+        TLumButton* b = panel.AddButton("close2.image", "", dx, 4, AImages, font0);
+        b->OnClick = [this](TLumObject*) { ClosePanel(GameInProgress()); };
+    };
+
+    // Under the saying's card on the idle screen, centred on the board.
+    ContinueButton = std::make_unique<TLumButton>("button1.image", "Continue", 348, 305, AImages, font0);
+    colors(*ContinueButton);
+    ContinueButton->OnClick = Handler(&TGame::ContinueGame);
+
+    // The top bar right of "Help".
+    StatisticsButton = top("Stats", 627, &TGame::OpenStatistics);
+    CandidatesButton = top("Cands", 689, &TGame::OpenCandidates);
+
+    CandidatesPanel = std::make_unique<TLumForm>("levelmenu.image", 0, 0, AImages);
+    CandidatesPanel->SetTint(kPanelTint);
+    CandidatesPanel->AddText("Candidates:", 10, 10, kPanelText, font1);
+    button(*CandidatesPanel, "Fill all", 25, 42, &TGame::FillCandidates);
+    button(*CandidatesPanel, "Clear all", 130, 42, &TGame::ClearAllMarks);
+    button(*CandidatesPanel, "Keep: off", 25, 78, &TGame::ToggleKeepMarks);
+    closeButton(*CandidatesPanel, 220);
+    CandidatesPanel->MoveTo(500, 70);
+    CandidatesPanel->Visible = false;
+
+    StatisticsPanel = std::make_unique<TLumForm>("sl_menu.image", 0, 0, AImages);
+    StatisticsPanel->SetTint(kPanelTint);
+    StatisticsPanel->AddText("Statistics", 10, 7, kPanelText, font1);
+    closeButton(*StatisticsPanel, 426);
+    for (int level = 1; level <= 4; ++level)
+        StatisticsPanel->AddText(LevelTitle(level), kStatColX + kStatColW * (level - 1), kStatTop - kStatLine,
+                                 kPanelText, font0);
+    for (int row = 0; row < kStatRows; ++row) {
+        StatisticsPanel->AddText(kStatNames[row], kStatLabelX, kStatTop + kStatLine * row, kPanelText, font0);
+        for (int level = 1; level <= 4; ++level)
+            StatisticsPanel->AddText("", kStatColX + kStatColW * (level - 1), kStatTop + kStatLine * row, kPanelText,
+                                     font0);
+    }
+    StatisticsPanel->AddText("", kStatLabelX, kStatTop + kStatLine * kStatRows + 14, kPanelText, font0);
+    StatisticsPanel->AddText("", kStatLabelX, kStatTop + kStatLine * (kStatRows + 1) + 14, kPanelText, font0);
+    StatisticsPanel->MoveTo(170, 70);
+    StatisticsPanel->Visible = false;
+
+    // In the level choice's title band, while a game is on.
+    StartOverButton = button(*DifficultyPanel, "Start over", 118, 6, &TGame::AskStartOver);
+    StartOverButton->Visible = false;
+    // Between the question and its answers, for start over only.
+    AskOptionButton = button(*ConfirmPanel, "Time: kept", 77, 31, nullptr);
+    AskOptionButton->OnClick = [this](TLumObject*) {
+        StartOverKeepsTime = !StartOverKeepsTime;
+        AskOptionButton->SetCaption(StartOverKeepsTime ? "Time: kept" : "Time: reset");
+        Sound.Play(SoundClick);
+    };
+    AskOptionButton->Visible = false;
+
+    // The win screen's ways on: the next game of the level, the level choice, the board.
+    const char* winCaptions[] = {"New game", "Levels", "Board"};
+    const ClickHandler winHandlers[] = {&TGame::WinNewGame, &TGame::WinLevels, &TGame::WinBoard};
+    for (int i = 0; i < 3; ++i) {
+        WinButtons[i] = std::make_unique<TLumButton>("button1.image", winCaptions[i], 237 + 115 * i, 420, AImages, font0);
+        colors(*WinButtons[i]);
+        WinButtons[i]->OnClick = Handler(winHandlers[i]);
+    }
+}
+
+void TGame::DrawContinue() {
+    if (!ContinueOffered()) return;
+    ContinueButton->Draw(ACanvas);
+    const TElapsedTime& t = Kept.Puzzle.Time();
+    const int level = Kept.Puzzle.Level();
+    char time[16];
+    std::snprintf(time, sizeof time, "%u:%02u:%02u", unsigned{t.Hours}, unsigned{t.Minutes}, unsigned{t.Seconds});
+    const std::string text = std::string(level ? LevelTitle(level) : "Your own") + " game, " + time;
+    const float w = AFonts[0]->TextExtent(text).W;
+    TextOutHaloed(*AFonts[0], text, static_cast<int>(395 - w / 2), 338, kPanelText, kPanelText, RGBA(0, 0, 0, 255), 2);
+}
+
+// ---------------------------------------------------------------- keys
+
+bool TGame::KeepKey(int key, int shift, bool repeat) {
+    if (Screen.Message || (shift & kShiftAlt)) return false;
+    const bool ctrl = (shift & kShiftCtrl) != 0, shifted = (shift & kShiftShift) != 0;
+    if (Screen.Panel == PanelId::None && !ctrl) {
+        if (key == kCodeEnter && ContinueOffered()) {
+            if (!repeat) ContinueGame(nullptr);
+            return true;
+        }
+        if (key == kCodeEnter && Screen.Up == ScreenId::Solved) {
+            if (!repeat) WinNewGame(nullptr);
+            return true;
+        }
+        if (key == 's' && (Screen.Up == ScreenId::Idle || BoardShown())) {
+            if (!repeat) OpenStatistics(nullptr);
+            return true;
+        }
+    }
+    if (!BoardShown() || Won || OwnPuzzle) return false;
+    if (ctrl) {
+        if (key >= '1' && key <= '9') {
+            PlayDigit(key - '0', true);
+            return true;
+        }
+        if (key == 'r') {
+            if (!repeat) AskStartOver(nullptr);
+            return true;
+        }
+        return false;
+    }
+    if (repeat) return key == 'c' || key == 'k';
+    if (key == 'c') {
+        shifted ? ClearAllMarks(nullptr) : FillCandidates(nullptr);
+        return true;
+    }
+    if (key == 'k') {
+        ToggleKeepMarks(nullptr);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- candidates
+
+void TGame::PlayMove(const TMove& move) {
+    if (move.Empty()) return;
+    ClosePad();
+    Sound.Play(SoundClick);
+    if (move.ChangesDigits()) CheckBoard();
+}
+
+void TGame::OpenCandidates(TLumObject*) {
+    if (!GameInProgress() || Won) return;
+    CandidatesPanel->Buttons[2]->SetCaption(Settings.KeepMarks ? "Keep: on" : "Keep: off");
+    OpenPanel(PanelId::Candidates);
+}
+
+// From the panel the game goes on at once with the marks in place.
+void TGame::FillCandidates(TLumObject*) {
+    if (Screen.Panel == PanelId::Candidates) ClosePanel(true);
+    if (!Won) PlayMove(Puzzle.FillCandidates());
+}
+
+void TGame::ClearAllMarks(TLumObject*) {
+    if (Screen.Panel == PanelId::Candidates) ClosePanel(true);
+    if (!Won) PlayMove(Puzzle.ClearAllMarks());
+}
+
+void TGame::ToggleKeepMarks(TLumObject*) {
+    Settings.KeepMarks = !Settings.KeepMarks;
+    CandidatesPanel->Buttons[2]->SetCaption(Settings.KeepMarks ? "Keep: on" : "Keep: off");
+    ShowNotice(Settings.KeepMarks ? "Marks are kept up to date as digits come and go (K turns it off)."
+                                  : "Marks are left as they are (K keeps them up to date).");
+    Sound.Play(SoundClick);
+}
+
+// ---------------------------------------------------------------- start over, new game
+
+void TGame::AskStartOver(TLumObject*) {
+    if (!GameInProgress() || Won || OwnPuzzle) return;
+    StartOverKeepsTime = true;
+    AskOptionButton->SetCaption("Time: kept");
+    Ask("Start this puzzle over?", [this] { StartOver(StartOverKeepsTime); });
+    AskOptionButton->Visible = true;
+}
+
+void TGame::StartOver(bool keepTime) {
+    AskOptionButton->Visible = false;
+    HintShown.On = false;
+    PlayMove(Puzzle.StartOver());
+    if (!keepTime) {
+        Puzzle.SetTime({});
+        ShowElapsedTime();
+    }
+    FullBoardWrong = false;
+}
+
+namespace {
+// The player has put something into it: moves, digits or marks.
+bool Worked(const TPuzzle& p) {
+    if (p.History().CanUndo() || p.History().CanRedo()) return true;
+    for (std::size_t i = 0; i < 81; ++i)
+        if (p.Digits()[i] != p.Givens()[i] || p.AllMarks()[i] != 0) return true;
+    return false;
+}
+}  // namespace
+
+bool TGame::GameWorthKeeping() const {
+    if (ContinueOffered()) return Worked(Kept.Puzzle);
+    return GameInProgress() && !Won && !OwnPuzzle && Worked(Puzzle);
+}
+
+// The kept game is one slot: a new game would take it, and the game left counts as
+// abandoned. So the player is asked, as before any loss.
+void TGame::ChooseLevel(int level) {
+    if (GameWorthKeeping()) {
+        Ask(ContinueOffered() ? "Leave the unfinished game?" : "Leave this game?", [this, level] { Startgame(level); });
+        return;
+    }
+    Startgame(level);
+}
+
+// ---------------------------------------------------------------- statistics
+
+TStatistics* TGame::Statistics() {
+    if (!StatsTried) {
+        StatsTried = true;
+        const std::string path = Paths::UserFile(kStatisticsFile);
+        std::string error;
+        if (path.empty() || !Paths::MakeFolderOf(path, &error) || !Stats.Open(path, &error))
+            std::fprintf(stderr, "sudoku: no statistics (%s): %s\n", path.c_str(), error.c_str());
+    }
+    return Stats.IsOpen() ? &Stats : nullptr;
+}
+
+void TGame::LeaveGame() {
+    TStatistics* stats = nullptr;
+    if (GameRecord && !Won && (stats = Statistics())) stats->Abandon(GameRecord);
+    if (KeptOffered && Kept.Record && (stats = Statistics())) stats->Abandon(Kept.Record);
+    KeptOffered = false;
+    GameRecord = 0;
+    GameHinted = false;
+}
+
+void TGame::CountWin() {
+    WinInfo = {};
+    WinInfo.Seconds = Seconds(Puzzle.Time());
+    WinInfo.Level = Puzzle.Level();
+    TStatistics* stats = Statistics();
+    if (!stats) return;
+    if (GameRecord) {
+        WinInfo.Counted = stats->Solve(GameRecord, WinInfo.Seconds, GameHinted, &WinInfo.PreviousBest);
+        GameRecord = 0;
+    }
+    if (WinInfo.Level) WinInfo.Best = stats->Level(WinInfo.Level).Best;
+    WinInfo.NewBest = WinInfo.Counted && (WinInfo.PreviousBest < 0 || WinInfo.Seconds < WinInfo.PreviousBest);
+}
+
+void TGame::OpenStatistics(TLumObject*) {
+    FillStatistics();
+    OpenPanel(PanelId::Statistics);
+}
+
+void TGame::FillStatistics() {
+    auto& texts = StatisticsPanel->Texts;
+    TStatistics* stats = Statistics();
+    for (int level = 1; level <= 4; ++level) {
+        const TLevelStats s = stats ? stats->Level(level) : TLevelStats{};
+        const std::string cells[kStatRows] = {std::to_string(s.Started), std::to_string(s.Solved),
+                                              std::to_string(s.SolvedWithoutHints), ClockText(s.Best),
+                                              ClockText(s.Median), std::to_string(s.Streak),
+                                              std::to_string(s.LongestStreak)};
+        for (int row = 0; row < kStatRows; ++row)
+            texts[static_cast<std::size_t>(1 + 4 + row * 5 + 1 + (level - 1))]->Text = cells[row];
+    }
+    texts[texts.size() - 2]->Text = stats ? "A game counts from the moment it is dealt;" : "The statistics cannot be";
+    texts.back()->Text = stats ? "one left unsolved ends the streak." : "read or written.";
+}
+
+// ---------------------------------------------------------------- the win screen
+
+void TGame::WinNewGame(TLumObject*) {
+    const int level = Puzzle.Level();
+    if (level >= 1 && level <= 4)
+        Startgame(level);
+    else
+        WinLevels(nullptr);
+}
+
+void TGame::WinLevels(TLumObject*) { OpenPanel(PanelId::Difficulty); }
+
+void TGame::WinBoard(TLumObject*) {
+    Sound.Play(SoundClick);
+    EnterPlaying();
+}

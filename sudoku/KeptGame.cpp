@@ -1,0 +1,185 @@
+#include "sudoku/KeptGame.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kMagic = "sudoku-kept 1";
+// A game far longer than anyone plays is refused rather than read.
+constexpr long long kMaxMoves = 100000;
+constexpr long long kMaxChanges = 81 * 2;
+
+void PutGrid(std::ostringstream& out, const char* name, const TGrid& grid) {
+    out << name << ' ';
+    for (std::uint8_t d : grid) out << static_cast<char>('0' + d);
+    out << '\n';
+}
+
+void PutMoves(std::ostringstream& out, const char* name, const std::vector<TMove>& moves) {
+    out << name << ' ' << moves.size() << '\n';
+    for (const TMove& m : moves) {
+        out << m.Changes.size();
+        for (const TCellChange& ch : m.Changes)
+            out << ' ' << ch.Col << ' ' << ch.Row << ' ' << ch.OldValue << ' ' << ch.NewValue << ' ' << ch.OldMarks
+                << ' ' << ch.NewMarks;
+        out << '\n';
+    }
+}
+
+// Reads the text line by line, word by word.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : Text(text) {}
+
+    // The next line, which must start with `key` and a blank; its rest in `rest`.
+    bool Line(std::string_view key, std::string_view& rest) {
+        if (Pos >= Text.size()) return Fail(std::string(key) + " is missing");
+        std::size_t end = Text.find('\n', Pos);
+        if (end == std::string_view::npos) end = Text.size();
+        std::string_view line = Text.substr(Pos, end - Pos);
+        Pos = end + 1;
+        ++LineNo;
+        if (line.substr(0, key.size()) != key || (line.size() > key.size() && line[key.size()] != ' '))
+            return Fail("'" + std::string(key) + "' expected");
+        rest = line.size() > key.size() ? line.substr(key.size() + 1) : std::string_view();
+        return true;
+    }
+    bool Numbers(std::string_view key, std::vector<long long>& out, std::size_t count) {
+        std::string_view rest;
+        return Line(key, rest) && Split(rest, out) && Count(out, count);
+    }
+    bool Split(std::string_view s, std::vector<long long>& out) {
+        out.clear();
+        std::size_t i = 0;
+        while (i < s.size()) {
+            if (s[i] == ' ') {
+                ++i;
+                continue;
+            }
+            long long v = 0;
+            const auto [p, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+            if (ec != std::errc() || (p != s.data() + s.size() && *p != ' ')) return Fail("not a number");
+            out.push_back(v);
+            i = static_cast<std::size_t>(p - s.data());
+        }
+        return true;
+    }
+    bool Count(const std::vector<long long>& v, std::size_t n) {
+        return v.size() == n || Fail(std::to_string(n) + " numbers expected");
+    }
+    bool Grid(std::string_view key, TGrid& grid) {
+        std::string_view rest;
+        if (!Line(key, rest)) return false;
+        if (rest.size() != 81) return Fail("81 digits expected");
+        for (std::size_t i = 0; i < 81; ++i) {
+            if (rest[i] < '0' || rest[i] > '9') return Fail("81 digits expected");
+            grid[i] = static_cast<std::uint8_t>(rest[i] - '0');
+        }
+        return true;
+    }
+    bool Moves(std::string_view key, std::vector<TMove>& moves) {
+        std::vector<long long> n;
+        if (!Numbers(key, n, 1)) return false;
+        if (n[0] < 0 || n[0] > kMaxMoves) return Fail("too many moves");
+        for (long long k = 0; k < n[0]; ++k) {
+            std::string_view line;
+            if (Pos >= Text.size()) return Fail("a move is missing");
+            std::size_t end = Text.find('\n', Pos);
+            if (end == std::string_view::npos) end = Text.size();
+            line = Text.substr(Pos, end - Pos);
+            Pos = end + 1;
+            ++LineNo;
+            std::vector<long long> v;
+            if (!Split(line, v)) return false;
+            if (v.empty() || v[0] < 1 || v[0] > kMaxChanges || v.size() != 1 + 6 * static_cast<std::size_t>(v[0]))
+                return Fail("a move is malformed");
+            TMove move;
+            for (std::size_t i = 1; i < v.size(); i += 6) {
+                for (std::size_t j = 0; j < 6; ++j)
+                    if (v[i + j] < 0 || v[i + j] > 511) return Fail("a move is malformed");
+                move.Changes.push_back({static_cast<int>(v[i]), static_cast<int>(v[i + 1]), static_cast<int>(v[i + 2]),
+                                        static_cast<int>(v[i + 3]), static_cast<TMarks>(v[i + 4]),
+                                        static_cast<TMarks>(v[i + 5])});
+            }
+            moves.push_back(std::move(move));
+        }
+        return true;
+    }
+    bool Fail(const std::string& what) {
+        if (Error.empty()) Error = "line " + std::to_string(LineNo) + ": " + what;
+        return false;
+    }
+
+    std::string_view Text;
+    std::size_t Pos = 0;
+    int LineNo = 0;
+    std::string Error;
+};
+
+}  // namespace
+
+std::string FormatKeptGame(const TKeptGame& game) {
+    const TPuzzle& p = game.Puzzle;
+    std::ostringstream out;
+    out << kMagic << '\n';
+    out << "level " << p.DifficultyName() << '\n';
+    out << "time " << int{p.Time().Hours} << ' ' << int{p.Time().Minutes} << ' ' << int{p.Time().Seconds} << '\n';
+    out << "record " << game.Record << ' ' << (game.Hinted ? 1 : 0) << '\n';
+    PutGrid(out, "givens", p.Givens());
+    PutGrid(out, "solution", p.Solution());
+    PutGrid(out, "digits", p.Digits());
+    out << "marks";
+    for (TMarks m : p.AllMarks()) out << ' ' << m;
+    out << '\n';
+    PutMoves(out, "done", p.History().Done);
+    PutMoves(out, "undone", p.History().Undone);
+    out << "end\n";
+    return out.str();
+}
+
+bool ParseKeptGame(std::string_view text, TKeptGame& game, std::string& error) {
+    Reader in(text);
+    std::string_view rest, level;
+    std::vector<long long> time, record, marks;
+    TGrid givens{}, solution{}, digits{};
+    TMoveHistory history;
+    const bool read = in.Line(kMagic, rest) && rest.empty() && in.Line("level", level) &&
+                      in.Numbers("time", time, 3) && in.Numbers("record", record, 2) && in.Grid("givens", givens) &&
+                      in.Grid("solution", solution) && in.Grid("digits", digits) && in.Numbers("marks", marks, 81) &&
+                      in.Moves("done", history.Done) && in.Moves("undone", history.Undone) && in.Line("end", rest);
+    if (!read) {
+        error = in.Error.empty() ? "not a kept game" : in.Error;
+        return false;
+    }
+    if (time[0] < 0 || time[0] > 255 || time[1] < 0 || time[1] > 59 || time[2] < 0 || time[2] > 59)
+        return error = "the time is out of range", false;
+    if (record[0] < 0 || (record[1] != 0 && record[1] != 1)) return error = "the record is malformed", false;
+    bool hasSolution = false;
+    for (std::size_t i = 0; i < 81; ++i) {
+        if (givens[i] != 0 && digits[i] != givens[i]) return error = "a given cell lost its digit", false;
+        if (marks[i] < 0 || marks[i] > 511 || (digits[i] != 0 && marks[i] != 0))
+            return error = "the marks are malformed", false;
+        if (solution[i] != 0) hasSolution = true;
+    }
+    if (hasSolution) {
+        for (std::size_t i = 0; i < 81; ++i)
+            if (solution[i] == 0 || (givens[i] != 0 && givens[i] != solution[i]))
+                return error = "the solution does not fit the givens", false;
+    }
+    TPuzzle puzzle(givens, solution, 0);
+    puzzle.SetDifficultyName(level);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            const std::size_t i = static_cast<std::size_t>(TPuzzle::Index(c, r));
+            puzzle.Place(c, r, digits[i], static_cast<TMarks>(marks[i]));
+        }
+    puzzle.SetTime({static_cast<std::uint8_t>(time[0]), static_cast<std::uint8_t>(time[1]),
+                    static_cast<std::uint8_t>(time[2])});
+    if (!puzzle.RestoreHistory(std::move(history))) return error = "the move history names a given cell", false;
+    game.Puzzle = std::move(puzzle);
+    game.Record = record[0];
+    game.Hinted = record[1] != 0;
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The continuing game: the one game the program keeps by itself between runs, with all
+// a named save leaves out (the solution and the move history) and the game's record in
+// the statistics. Its own small text format, apart from the named saves' contract:
+//
+//   sudoku-kept 1
+//   level <difficulty name>
+//   time <hours> <minutes> <seconds>
+//   record <statistics id> <hinted 0|1>
+//   givens <81 digits>      solution <81 digits>      digits <81 digits>
+//   marks <81 numbers 0..511>
+//   done <n>, then n lines "<k> (col row old new oldmarks newmarks) * k"; undone likewise
+//   end
+//
+// Grids run cell by cell in the puzzle's order (9 * col + row).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "sudoku/Puzzle.h"
+
+struct TKeptGame {
+    TPuzzle Puzzle;
+    std::int64_t Record = 0;  // the statistics' id of this game; 0 for none
+    bool Hinted = false;      // a hint was asked during the game
+};
+
+std::string FormatKeptGame(const TKeptGame& game);
+// All or nothing: on failure `game` is untouched and `error` says what is wrong. The
+// digits must agree with the givens, the givens have the solution when one is given,
+// the history must name player cells only.
+bool ParseKeptGame(std::string_view text, TKeptGame& game, std::string& error);

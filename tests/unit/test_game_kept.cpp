@@ -1,0 +1,211 @@
+// The continuing game and the settings through the real game: kept on the way out and
+// after every move, offered and continued on the next start, a damaged file set aside.
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "sudoku/KeptGame.h"
+#include "test_game_fixture.h"
+
+namespace fs = std::filesystem;
+
+class KeptGameRun : public GameFixture {
+protected:
+    fs::path KeptPath() const { return Folder.Dir / "continue.game"; }
+    fs::path SettingsPath() const { return Folder.Dir / "settings.ini"; }
+    // The program ends through its one exit path, and starts again in the same folder.
+    void Restart() {
+        G->FormDestroy();
+        G.reset();
+        StartToIdle();
+    }
+    // A few moves: two digits, a mark, all candidates filled and that undone.
+    void PlaySome() {
+        int c, r;
+        ASSERT_TRUE(FindInnerEmptyCell(c, r));
+        SelectCell(c, r);
+        PressKey('0' + Solution(c, r));
+        ASSERT_TRUE(FindEmptyCell(c, r));
+        SelectCell(c, r);
+        PressKey('0' + Solution(c, r));
+        ASSERT_TRUE(FindEmptyCell(c, r));
+        SelectCell(c, r);
+        PressKey('4', kShiftShift);
+        PressKey('c');
+        PressKey('z', kShiftCtrl);
+    }
+    bool ReadKept(TKeptGame& game) const {
+        std::string text, error;
+        return Files::ReadFile(KeptPath().string(), text, &error) && ParseKeptGame(text, game, error);
+    }
+};
+
+TEST_F(KeptGameRun, LeftInTheMiddleComesBackWithBoardMarksTimeAndHistory) {
+    StartEasy();
+    PlaySome();
+    SetGameTime({0, 12, 34});
+    // Written after each move already: a kill now loses nothing of the board.
+    TKeptGame onDisk;
+    ASSERT_TRUE(ReadKept(onDisk));
+    EXPECT_EQ(onDisk.Puzzle.Digits(), G->Puzzle.Digits());
+    EXPECT_EQ(onDisk.Puzzle.AllMarks(), G->Puzzle.AllMarks());
+
+    const TPuzzle before = G->Puzzle;
+    Restart();
+    EXPECT_TRUE(G->ContinueOffered());
+    PressKey(kCodeEnter);
+    ASSERT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    EXPECT_EQ(G->Puzzle.Digits(), before.Digits());
+    EXPECT_EQ(G->Puzzle.AllMarks(), before.AllMarks());
+    EXPECT_EQ(G->Puzzle.Solution(), before.Solution());
+    EXPECT_EQ(G->Puzzle.Time(), (TElapsedTime{0, 12, 34}));
+    EXPECT_EQ(G->Puzzle.DifficultyName(), "easy");
+    // The history came along: the undone fill of candidates is redone.
+    PressKey('y', kShiftCtrl);
+    PressKey('z', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.AllMarks(), before.AllMarks());
+    EXPECT_TRUE(G->Puzzle.History().CanRedo());
+}
+
+TEST_F(KeptGameRun, NotOfferedWhenSolvedOrNeverStarted) {
+    StartToIdle();
+    Restart();
+    EXPECT_FALSE(G->ContinueOffered()) << "no game was on";
+    G->Startgame(1);
+    Step();
+    WinGame();
+    ASSERT_EQ(G->GameState(), TGame::Solved);
+    Step();
+    EXPECT_FALSE(fs::exists(KeptPath())) << "a solved game is removed";
+    Restart();
+    EXPECT_FALSE(G->ContinueOffered());
+    EXPECT_FALSE(G->ContinueButton->Visible && G->ContinueOffered());
+}
+
+TEST_F(KeptGameRun, DamagedKeptGameIsSetAsideWithOneMessage) {
+    Folder.Write("continue.game", "sudoku-kept 1\nlevel easy\ntime 0 0 x\n");
+    ASSERT_TRUE(Create());
+    PressKey(kCodeEsc);  // the splash ends; the message tells what happened
+    EXPECT_TRUE(G->ScreenState().Message);
+    EXPECT_NE(G->MessageText.find("set aside"), std::string::npos) << G->MessageText;
+    EXPECT_FALSE(G->ContinueOffered());
+    EXPECT_FALSE(fs::exists(KeptPath()));
+    EXPECT_TRUE(fs::exists(Folder.Dir / "continue.game.damaged"));
+    PressKey(kCodeEnter);  // closes the message
+    EXPECT_FALSE(G->ScreenState().Message);
+    G->Startgame(1);
+    Step();
+    EXPECT_TRUE(fs::exists(KeptPath())) << "play goes on, and is kept";
+}
+
+TEST_F(KeptGameRun, ThemeIsRememberedAndAWinKeepsIt) {
+    StartEasy();
+    G->ApplyTheme(5);
+    Step();
+    WinGame();
+    EXPECT_EQ(G->BackgroundKey, "bg6.image");
+    Restart();
+    EXPECT_EQ(G->BackgroundKey, "bg6.image");
+    // A damaged settings file gives the defaults.
+    G->FormDestroy();
+    G.reset();
+    Folder.Write("settings.ini", std::string("\x01\x02theme=9\nkeep-marks=maybe\n\xff"));
+    StartToIdle();
+    EXPECT_EQ(G->BackgroundKey, "bg1.image");
+    EXPECT_FALSE(G->Settings.KeepMarks);
+}
+
+// Candidates, start over and the question before a new game, by keys and clicks.
+TEST_F(KeptGameRun, CandidatesStartOverAndLeavingAGame) {
+    StartEasy();
+    PressKey('c');
+    const TMarkGrid filled = G->Puzzle.AllMarks();
+    EXPECT_EQ(filled, G->Puzzle.Candidates());
+    PressKey('z', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.AllMarks(), TMarkGrid{}) << "one undo takes the whole fill back";
+    PressKey('y', kShiftCtrl);
+    PressKey('c', kShiftShift);
+    EXPECT_EQ(G->Puzzle.AllMarks(), TMarkGrid{});
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    SelectCell(c, r);
+    PressKey('6', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.Marks(c, r), MarkBit(6)) << "Ctrl+digit marks as Shift+digit does";
+
+    // K keeps marks up to date; it is a setting, written for the next run.
+    PressKey('k');
+    EXPECT_TRUE(G->Settings.KeepMarks);
+    PressKey('c');
+    PressKey('0' + Solution(c, r));
+    PressKey(kCodeDelete);
+    EXPECT_EQ(G->Puzzle.Marks(c, r), G->Puzzle.Candidates()[TPuzzle::Index(c, r)]);
+
+    // Start over: a question whose option resets the time; one undo brings all back.
+    SetGameTime({0, 5, 0});
+    PressKey('7');
+    const TGrid played = G->Puzzle.Digits();
+    PressKey('r', kShiftCtrl);
+    ASSERT_TRUE(G->ConfirmPanel->Visible);
+    ASSERT_TRUE(G->AskOptionButton->Visible);
+    ClickOn(*G->AskOptionButton);
+    EXPECT_EQ(G->AskOptionButton->Caption, "Time: reset");
+    ClickOn(*G->ConfirmPanel->Buttons[0]);
+    EXPECT_EQ(G->Puzzle.Digits(), G->Puzzle.Givens());
+    EXPECT_EQ(G->Puzzle.Time(), TElapsedTime{});
+    PressKey('z', kShiftCtrl);
+    EXPECT_EQ(G->Puzzle.Digits(), played);
+
+    // A new game asks before leaving this one; No keeps it.
+    ClickOn(*G->NewGameButton);
+    ClickOn(*G->DifficultyPanel->Buttons[1]);
+    ASSERT_TRUE(G->ConfirmPanel->Visible);
+    EXPECT_EQ(G->ConfirmPanel->Texts[0]->Text, "Leave this game?");
+    EXPECT_FALSE(G->AskOptionButton->Visible);
+    ClickOn(*G->ConfirmPanel->Buttons[1]);
+    EXPECT_EQ(G->Puzzle.Digits(), played);
+    EXPECT_EQ(G->ScreenState().Up, ScreenId::Playing);
+
+    Restart();
+    EXPECT_TRUE(G->Settings.KeepMarks) << "the option was kept";
+}
+
+// The statistics as the game feeds them: a hint, a win and its best, a game left.
+TEST_F(KeptGameRun, StatisticsFromPlay) {
+    StartEasy();
+    PressKey('h');
+    SetGameTime({0, 9, 0});
+    WinGame();
+    ASSERT_EQ(G->GameState(), TGame::Solved);
+    EXPECT_TRUE(G->WinInfo.NewBest);
+    EXPECT_EQ(G->WinInfo.PreviousBest, -1);
+    TLevelStats easy = G->Statistics()->Level(1);
+    EXPECT_EQ(easy.Solved, 1);
+    EXPECT_EQ(easy.SolvedWithoutHints, 0) << "the hint marks the game";
+
+    PressKey(kCodeEnter);  // the next game of the level
+    ASSERT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    EXPECT_EQ(G->Puzzle.DifficultyName(), "easy");
+    SetGameTime({0, 12, 0});
+    WinGame();
+    EXPECT_FALSE(G->WinInfo.NewBest);
+    EXPECT_EQ(G->WinInfo.Best, 9 * 60);
+
+    PressKey(kCodeEnter);
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    SelectCell(c, r);
+    PressKey('0' + Solution(c, r));
+    ClickOn(*G->NewGameButton);
+    ClickOn(*G->DifficultyPanel->Buttons[0]);
+    ClickOn(*G->ConfirmPanel->Buttons[0]);  // leave it
+    easy = G->Statistics()->Level(1);
+    EXPECT_EQ(easy.Started, 4);
+    EXPECT_EQ(easy.Solved, 2);
+    EXPECT_EQ(easy.Streak, 0) << "the game left unsolved ends the streak";
+    EXPECT_EQ(easy.LongestStreak, 2);
+
+    PressKey('s');
+    ASSERT_TRUE(G->StatisticsPanel->Visible);
+    EXPECT_EQ(G->StatisticsPanel->Texts[6]->Text, "4") << "easy games started";
+    PressKey(kCodeEsc);
+    EXPECT_FALSE(G->StatisticsPanel->Visible);
+}
