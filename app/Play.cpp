@@ -160,7 +160,8 @@ void TGame::HintClick(TLumObject*) { HintKey('h', 0); }
 
 void TGame::UpdateToolButtons() {
     if (!UndoButton) return;
-    const bool board = BoardShown() && !OwnPuzzle;
+    // A solved board takes no moves: nothing to undo, redo or hint there.
+    const bool board = BoardShown() && !OwnPuzzle && !Won;
     UndoButton->Enabled = board && Puzzle.History().CanUndo();
     RedoButton->Enabled = board && Puzzle.History().CanRedo();
     HintButton->Enabled = board;
