@@ -43,7 +43,7 @@ TMove TPuzzle::Record(TMove move) {
     return move;
 }
 
-TMove TPuzzle::EnterDigit(int col, int row, int digit) {
+TMove TPuzzle::PlaceDigit(int col, int row, int digit) {
     TMove move;
     if (!OnBoardIndex(col, row) || digit < 1 || digit > 9 || Fixed(col, row)) return move;
     Change(move, col, row, digit, 0);
@@ -53,8 +53,10 @@ TMove TPuzzle::EnterDigit(int col, int row, int digit) {
             if ((c != col || r != row) && Peers(c, r, col, row) && (marks & MarkBit(digit)))
                 Change(move, c, r, Digit(c, r), static_cast<TMarks>(marks & ~MarkBit(digit)));
         }
-    return Record(std::move(move));
+    return move;
 }
+
+TMove TPuzzle::EnterDigit(int col, int row, int digit) { return Record(PlaceDigit(col, row, digit)); }
 
 TMove TPuzzle::ClearCell(int col, int row) {
     TMove move;
@@ -156,17 +158,9 @@ void TPuzzle::RestoreMarks(TMove& move, std::size_t from) {
 }
 
 TMove TPuzzle::EnterDigitKeepingMarks(int col, int row, int digit) {
-    TMove move;
-    if (!OnBoardIndex(col, row) || digit < 1 || digit > 9 || Fixed(col, row)) return move;
-    const int old = Digit(col, row);
-    Change(move, col, row, digit, 0);
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) {
-            const TMarks marks = Marks(c, r);
-            if ((c != col || r != row) && Peers(c, r, col, row) && (marks & MarkBit(digit)))
-                Change(move, c, r, Digit(c, r), static_cast<TMarks>(marks & ~MarkBit(digit)));
-        }
-    if (old != 0 && old != digit) RestoreMarks(move, 0);
+    const int old = OnBoardIndex(col, row) ? Digit(col, row) : 0;
+    TMove move = PlaceDigit(col, row, digit);
+    if (!move.Empty() && old != 0 && old != digit) RestoreMarks(move, 0);
     return Record(std::move(move));
 }
 

@@ -118,6 +118,8 @@ private:
     void Change(TMove& move, int col, int row, int digit, TMarks marks);
     void Apply(const TMove& move, bool forward);
     TMove Record(TMove move);
+    // EnterDigit's changes, not yet recorded.
+    TMove PlaceDigit(int col, int row, int digit);
     // After `move` emptied or rewrote cells: their old digits back in the marks of the
     // marked empty peers that can take them again, emptied cells given their candidates.
     void RestoreMarks(TMove& move, std::size_t from);

@@ -29,15 +29,8 @@ saved first
 [ "$(e2e_line "$SAVES/first.sud" 20)" = easy ] || e2e_fail "Ctrl+N and 1 did not start an easy game"
 
 # A digit in the first empty cell in board order; the cursor starts at (4, 4).
-target=$(for r in $(seq 0 8); do e2e_line "$SAVES/first.sud" $((10 + r)); done |
-    awk '{ for (c = 1; c <= 9; c++) if ($c == 0) print c - 1, NR - 1 }' | sort -n -k1,1 -k2,2 | head -n1)
-read -r col row <<<"$target"
-keys=()
-for ((i = 4; i > col; i--)); do keys+=(Left); done
-for ((i = 4; i < col; i++)); do keys+=(Right); done
-for ((i = 4; i > row; i--)); do keys+=(Up); done
-for ((i = 4; i < row; i++)); do keys+=(Down); done
-[ ${#keys[@]} -gt 0 ] && e2e_key "${keys[@]}"
+read -r col row <<<"$(e2e_first_empty "$SAVES/first.sud")"
+e2e_keys_to "$col" "$row"
 e2e_key 7
 board_shot played
 

@@ -23,16 +23,9 @@ e2e_click "${EASY[@]}"
 e2e_save_as before
 
 # The first empty cell in board order (column, row); the cursor starts at (4, 4).
-target=$(for r in $(seq 0 8); do e2e_line "$SAVES/before.sud" $((10 + r)); done |
-    awk '{ for (c = 1; c <= 9; c++) if ($c == 0) print c - 1, NR - 1 }' | sort -n -k1,1 -k2,2 | head -n1)
-read -r col row <<<"$target"
+read -r col row <<<"$(e2e_first_empty "$SAVES/before.sud")"
 e2e_log "empty cell at column $col, row $row"
-keys=()
-for ((i = 4; i > col; i--)); do keys+=(Left); done
-for ((i = 4; i < col; i++)); do keys+=(Right); done
-for ((i = 4; i > row; i--)); do keys+=(Up); done
-for ((i = 4; i < row; i++)); do keys+=(Down); done
-[ ${#keys[@]} -gt 0 ] && e2e_key "${keys[@]}"
+e2e_keys_to "$col" "$row"
 
 e2e_key 7
 e2e_shot digit

@@ -10,6 +10,8 @@
 #   e2e_fail MSG        print, screenshot failure.png, keep the scratch folder, exit 1
 #   e2e_save_as NAME    save the game under NAME through the save panel, wait for the file
 #   e2e_line FILE N     line N of FILE without its CR
+#   e2e_first_empty FILE   the first empty cell of a saved game, "COL ROW"
+#   e2e_keys_to COL ROW    arrow keys from the board's centre to that cell
 # xdg-open is replaced by a stub that appends its argument to $E2E_WORK/opened.log.
 
 E2E_WORK=""
@@ -42,6 +44,16 @@ e2e_cleanup() {
         wait "$pid" 2>/dev/null || true
     done
     if [ "$E2E_OK" = 1 ] && [ -n "$E2E_WORK" ]; then rm -rf "$E2E_WORK"; fi
+}
+
+# True once COMMAND succeeds, trying for up to 5 s.
+e2e_answers() {
+    local i
+    for ((i = 0; i < 50; i++)); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    return 1
 }
 
 e2e_wait_for() {
@@ -82,16 +94,39 @@ printf '%s\n' "\$1" >>"$E2E_WORK/opened.log"
 STUB
     chmod +x "$E2E_WORK/bin/xdg-open"
 
-    # Xvfb picks a free display and writes its number to the pipe.
+    # Xvfb picks a free display and writes its number to the pipe. A server of another
+    # test that ends just then can take the new one's socket with it: a display that
+    # does not answer is given up and another one started.
     fd_file="$E2E_WORK/display"
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>"$E2E_WORK/xvfb.log" &
-    E2E_PIDS+=($!)
-    e2e_wait_for "the X server" test -s "$fd_file"
-    export DISPLAY=":$(head -n1 "$fd_file")"
-    openbox >"$E2E_WORK/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    # A window mapped while the window manager is still starting can stay unmapped.
-    e2e_wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    local attempt xvfb_pid i
+    for attempt in 1 2 3; do
+        rm -f "$fd_file"
+        Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>>"$E2E_WORK/xvfb.log" &
+        xvfb_pid=$!
+        E2E_PIDS+=($xvfb_pid)
+        e2e_wait_for "the X server" test -s "$fd_file"
+        export DISPLAY=":$(head -n1 "$fd_file")"
+        if e2e_answers test -S "/tmp/.X11-unix/X${DISPLAY#:}" && e2e_answers xprop -root; then break; fi
+        [ "$attempt" = 3 ] && e2e_fail "the X server on $DISPLAY does not answer"
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    done
+    # A window mapped while the window manager is still starting can stay unmapped. One
+    # that could not reach the display is started again.
+    local wm_pid
+    for attempt in 1 2 3; do
+        openbox >>"$E2E_WORK/openbox.log" 2>&1 &
+        wm_pid=$!
+        E2E_PIDS+=($wm_pid)
+        for ((i = 0; i < 200; i++)); do
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then return 0; fi
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    done
+    e2e_fail "timed out waiting for the window manager"
 }
 
 # Starts the game (COMMAND...) in DIR and waits for its window.
@@ -180,6 +215,23 @@ e2e_save_as() {
 }
 
 e2e_line() { sed -n "$2p" "$1" | tr -d '\r'; }
+
+# The first empty cell, column by column, of saved game FILE as "COL ROW": its lines
+# 10 to 18 say what each cell holds, 0 for an empty one.
+e2e_first_empty() {
+    for r in $(seq 0 8); do e2e_line "$1" $((10 + r)); done |
+        awk '{ for (c = 1; c <= 9; c++) if ($c == 0) print c - 1, NR - 1 }' | sort -n -k1,1 -k2,2 | head -n1
+}
+
+# Arrow keys from the board's centre, where a new game's cursor starts, to (COL, ROW).
+e2e_keys_to() {
+    local keys=() i
+    for ((i = 4; i > $1; i--)); do keys+=(Left); done
+    for ((i = 4; i < $1; i++)); do keys+=(Right); done
+    for ((i = 4; i > $2; i--)); do keys+=(Up); done
+    for ((i = 4; i < $2; i++)); do keys+=(Down); done
+    if [ ${#keys[@]} -gt 0 ]; then e2e_key "${keys[@]}"; fi
+}
 
 e2e_pass() {
     E2E_OK=1

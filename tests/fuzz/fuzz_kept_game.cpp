@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "sudoku/KeptGame.h"
+#include "FuzzScript.h"
 
 namespace {
 
@@ -40,19 +41,10 @@ void CheckRoundTrip(const TKeptGame& game) {
     SameWalk(game.Puzzle, back.Puzzle);
 }
 
-struct Script {
-    const std::uint8_t* Data;
-    std::size_t Size, Pos = 0;
-    int Next() { return Pos < Size ? Data[Pos++] : 0; }
-    bool More() const { return Pos < Size; }
-};
-
 void CheckModel(const std::uint8_t* data, std::size_t size) {
     Script s{data, size};
-    TGrid givens{};
-    for (int n = s.Next() % 40; n > 0; --n) givens[static_cast<std::size_t>(s.Next() % 81)] = static_cast<std::uint8_t>(s.Next() % 12);
     TKeptGame game;
-    game.Puzzle = TPuzzle(givens, TGrid{}, s.Next() % 5);
+    game.Puzzle = ScriptedPuzzle(s);
     TPuzzle& p = game.Puzzle;
     for (int steps = 0; s.More() && steps < 200; ++steps) {
         const int op = s.Next(), c = s.Next() % 10, r = s.Next() % 10, v = s.Next();

@@ -11,6 +11,7 @@
 
 #include "sudoku/Puzzle.h"
 #include "sudoku/SaveFormat.h"
+#include "FuzzScript.h"
 
 namespace {
 
@@ -28,22 +29,9 @@ void CheckReader(std::string_view text) {
     if (!ParseSavedGame(FormatSavedGame(game), again, error) || !(again == game)) std::abort();
 }
 
-// Bytes taken one at a time; 0 once they run out.
-struct Script {
-    const std::uint8_t* Data;
-    std::size_t Size, Pos = 0;
-    int Next() { return Pos < Size ? Data[Pos++] : 0; }
-    bool More() const { return Pos < Size; }
-};
-
 void CheckModel(const std::uint8_t* data, std::size_t size) {
     Script s{data, size};
-    TGrid givens{};
-    for (int n = s.Next() % 40; n > 0; --n) {
-        const int cell = s.Next() % 81;
-        givens[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(s.Next() % 12);
-    }
-    TPuzzle puzzle(givens, TGrid{}, s.Next() % 5);
+    TPuzzle puzzle = ScriptedPuzzle(s);
     for (int steps = 0; s.More() && steps < 200; ++steps) {
         const int op = s.Next(), c = s.Next() % 10, r = s.Next() % 10, v = s.Next();
         switch (op % 10) {
