@@ -61,13 +61,14 @@ moves() {
     xdotool "${args[@]}"
 }
 
+# A click on the background ends the splash, however long it is, and does nothing after.
 game_setup() {  # past the splash to an Easy board
-    xdotool mousemove $((X + 400)) $((Y + 300)) key Escape; sleep 0.5
+    xdotool mousemove $((X + 760)) $((Y + 480)) click 1; sleep 0.5
     xdotool mousemove $((X + 217)) $((Y + 43)) sleep 0.1 click 1 sleep 0.4
     xdotool mousemove $((X + 242)) $((Y + 125)) sleep 0.1 click 1 sleep 0.4
 }
 continue_setup() {  # past the splash, Enter continues the kept game
-    xdotool mousemove $((X + 400)) $((Y + 300)) key Escape; sleep 0.5
+    xdotool mousemove $((X + 760)) $((Y + 480)) click 1; sleep 0.5
     xdotool key Return; sleep 0.4
 }
 # A portable copy of the game holding a kept game (made by the game itself: a new Easy

@@ -35,7 +35,8 @@ done
 [ -n "$win" ] || { echo "no game window" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 s=$scale
-xdotool mousemove $((X + 400 * s)) $((Y + 300 * s)) key Escape; sleep 0.5
+# A click on the background: past the splash, however long it is, and nothing after.
+xdotool mousemove $((X + 760 * s)) $((Y + 480 * s)) click 1; sleep 0.5
 xdotool mousemove $((X + 217 * s)) $((Y + 43 * s)) sleep 0.1 click 1 sleep 0.4
 xdotool mousemove $((X + 347 * s)) $((Y + 125 * s)) sleep 0.1 click 1 sleep 0.4  # Medium
 args=()

@@ -42,7 +42,7 @@ for way in escesc close wmclose term hup kill9; do
     [ "$(board)" = "$before" ] || e2e_fail "$way: the kept board is not the one played"
 
     e2e_launch "$E2E_WORK/game" ./sudoku
-    e2e_key Escape
+    e2e_past_splash
     e2e_shot "offered-$way"
     e2e_key Return    # Continue
     e2e_key shift+c   # a move on the continued game: every mark cleared

@@ -84,8 +84,7 @@ e2e_wait_exit 10
 e2e_launch "$E2E_WORK/game" ./sudoku --scale 1
 eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
 [ "$WIDTH"x"$HEIGHT" = 800x600 ] || e2e_fail "the window is ${WIDTH}x$HEIGHT at scale 1"
-sleep 0.5
-e2e_key Escape
+e2e_past_splash
 full_screen fullscreen1
 e2e_key Return  # continues the game the first run left
 full_click "${SAVE[@]}"

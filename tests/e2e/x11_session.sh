@@ -12,6 +12,7 @@
 #   e2e_line FILE N     line N of FILE without its CR
 #   e2e_first_empty FILE   the first empty cell of a saved game, "COL ROW"
 #   e2e_keys_to COL ROW    arrow keys from the board's centre to that cell
+#   e2e_past_splash     a click that ends the splash and does nothing after it
 # xdg-open is replaced by a stub that appends its argument to $E2E_WORK/opened.log.
 
 E2E_WORK=""
@@ -215,6 +216,10 @@ e2e_save_as() {
 }
 
 e2e_line() { sed -n "$2p" "$1" | tr -d '\r'; }
+
+# Past the splash however long it is (a later start of the day shows it briefly): a
+# click on the background, where the first screen has nothing. At scale 1.
+e2e_past_splash() { e2e_click 760 480; }
 
 # The first empty cell, column by column, of saved game FILE as "COL ROW": its lines
 # 10 to 18 say what each cell holds, 0 for an empty one.
