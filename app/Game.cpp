@@ -148,13 +148,13 @@ void TGame::UseSystemCursor() {
 
 void TGame::LoadSplashPictures() {
     SplashPhases.clear();
-    // Splash pictures fill the screen whatever size their file is.
-    if (AImages.AddPictureFile("splash2", Paths::DataFile("splash2.jpg"), 800, 600))
+    // Splash pictures fill the screen whatever size their file is; a short splash
+    // shows the logo alone, so they are not even read.
+    if (!ShortSplash && AImages.AddPictureFile("splash2", Paths::DataFile("splash2.jpg"), 800, 600))
         SplashPhases.push_back(AImages.Find("splash2"));
-    if (AImages.AddPictureFile("splash1", Paths::DataFile("splash1.jpg"), 800, 600))
+    if (!ShortSplash && AImages.AddPictureFile("splash1", Paths::DataFile("splash1.jpg"), 800, 600))
         SplashPhases.push_back(AImages.Find("splash1"));
     SplashPhases.push_back(AImages.Find("qv_logo.image"));
-    if (ShortSplash) SplashPhases.erase(SplashPhases.begin(), SplashPhases.end() - 1);
     SplashPhase = 0;
     SplashCounter = 0;
 }
@@ -211,6 +211,14 @@ bool TGame::FormCreate() {
     WinLogoImage = AImages.Find("win_logo.image");
     WrongImage = AImages.Find("wrong.image");
     ClashImage = AImages.Find("clash.image");
+    // The settings first: they say whether the splash pictures are wanted at all.
+    ReadUserFiles();
+    if (RememberSplash) {
+        // In full once a day; later starts that day see the logo briefly.
+        const int today = LocalDate();
+        if (Settings.SplashDay == today) ShortSplash = true;
+        Settings.SplashDay = today;
+    }
     LoadSplashPictures();
 
     if (!Proof.Finish(&error)) {
@@ -221,16 +229,6 @@ bool TGame::FormCreate() {
     }
     ASDb1.ReleaseData("image");  // the image list holds its own copy
 
-    ReadUserFiles();
-    if (RememberSplash) {
-        // In full once a day; later starts that day see the logo briefly.
-        const int today = LocalDate();
-        if (Settings.SplashDay == today && !ShortSplash) {
-            ShortSplash = true;
-            SplashPhases.erase(SplashPhases.begin(), SplashPhases.end() - 1);
-        }
-        Settings.SplashDay = today;
-    }
     CreateKeepControls();
     SetScreen({.Up = ScreenId::Splash});
     ApplyTheme(Settings.Theme);
