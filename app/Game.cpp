@@ -80,10 +80,12 @@ bool TGame::CheckArchive() {
     const std::string archive = Paths::DataFile(ArchiveFile);
     // The 2x pictures and fonts are read only by a game drawn at scale 2.
     if (!ASDb1.Open(archive, &error, {"image@2x", "font@2x"})) {
+        ADevice.Finalize();
         GameShell->Message(AppTitle, error.empty() ? "Cannot open " + Files::Utf8ToLatin1(archive) : error);
         return false;
     }
     auto refuse = [&](const std::string& what) {
+        ADevice.Finalize();  // no empty window behind the message
         GameShell->Message(AppTitle, std::string(ArchiveFile) + ": " + what);
         AFonts.Items.clear();
         return false;
@@ -160,12 +162,22 @@ void TGame::LoadSplashPictures() {
 }
 
 bool TGame::FormCreate() {
-    if (!CheckArchive()) return false;
+    // A missing archive is told without a window; reading and checking it waits until
+    // the window is up, so the window shows as soon as any would.
+    const std::string archive = Paths::DataFile(ArchiveFile);
+    if (!Files::FileExists(archive)) {
+        GameShell->Message(AppTitle, "The asset archive \"" + Files::Utf8ToLatin1(archive) + "\" is missing.");
+        return false;
+    }
 
     std::string error;
     ADevice.SetScale(Scale);
     if (!ADevice.Initialize(DeviceMode, 800, 600, AppTitle, &error)) {
         GameShell->Message(AppTitle, "Error no device!");
+        MainForm.Close();
+        return false;
+    }
+    if (!CheckArchive()) {
         MainForm.Close();
         return false;
     }

@@ -1,23 +1,14 @@
 #pragma once
-#include <array>
+#include <zlib.h>
+
 #include <cstdint>
 #include <string_view>
 
-// CRC-32 (the one of zip and PNG, polynomial 0xEDB88320) of the bytes. The packer
-// stores it with every archive record and the game checks it on opening, so damage
-// anywhere in a record is found without decoding what the record holds. Header-only:
-// the packer, a build-time tool, shares it without linking the platform.
+// CRC-32 (the one of zip and PNG) of the bytes. The packer stores it with every archive
+// record and the game checks it on opening, so damage anywhere in a record is found
+// without decoding what the record holds. zlib's is several times faster than a table
+// walked a byte at a time, and the game reads half a megabyte through it at start-up.
 inline std::uint32_t Crc32(std::string_view bytes) {
-    static constexpr auto kTable = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) c = kTable[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(
+        crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }

@@ -4,7 +4,6 @@
 #include "platform/Device.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <glob.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Damage.h"
+#include "platform/PictureCodec.h"
 #include "platform/DesktopDpi.h"
 #include "platform/HiRes.h"
 #include "platform/ImageList.h"
@@ -449,12 +449,12 @@ void Device::WindowToTarget(int& x, int& y) const {
 
 bool Device::SaveScreenshot(const std::string& path) const {
     if (!P->Ren) return false;
-    if (P->Frame) return IMG_SavePNG(P->Frame, path.c_str()) == 0;
+    if (P->Frame) return PictureCodec::SavePng(P->Frame, path);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, P->W * P->S, P->H * P->S, 32, SDL_PIXELFORMAT_RGB888);
     if (!s) return false;
     SDL_SetRenderTarget(P->Ren, P->Target);
     const bool ok = SDL_RenderReadPixels(P->Ren, nullptr, SDL_PIXELFORMAT_RGB888, s->pixels, s->pitch) == 0 &&
-                    IMG_SavePNG(s, path.c_str()) == 0;
+                    PictureCodec::SavePng(s, path);
     SDL_SetRenderTarget(P->Ren, nullptr);
     SDL_FreeSurface(s);
     return ok;

@@ -1,41 +1,25 @@
 #include "platform/ImageList.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <strings.h>
 
 #include <climits>
-#include <vector>
 
 #include "platform/Files.h"
 #include "platform/ImageHeader.h"
+#include "platform/PictureCodec.h"
 
 namespace {
 // A picture file bigger than this is not a picture the game would show.
 constexpr std::size_t kMaxPictureFileBytes = 32u << 20;
 constexpr int kScaledJpegQuality = 95;
 
-// The surface as a JPEG in memory; empty on failure.
-std::string EncodeJpeg(SDL_Surface* s) {
-    // A JPEG of this quality stays well below four bytes a pixel.
-    std::vector<char> buffer(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4 + 65536);
-    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-    if (!rw) return {};
-    std::string out;
-    if (IMG_SaveJPG_RW(s, rw, 0, kScaledJpegQuality) == 0) {
-        const Sint64 n = SDL_RWtell(rw);
-        if (n > 0) out.assign(buffer.data(), static_cast<std::size_t>(n));
-    }
-    SDL_RWclose(rw);
-    return out;
-}
-
 // The picture stretched to width x height, encoded again; empty on failure.
 std::string Scaled(SDL_Surface* picture, int width, int height) {
     SDL_Surface* src = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB888, 0);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     std::string out;
-    if (src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) out = EncodeJpeg(dst);
+    if (src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0) out = PictureCodec::EncodeJpeg(dst, kScaledJpegQuality);
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
     return out;
@@ -84,10 +68,8 @@ SDL_Surface* ImageList::Decode(std::string_view bytes) {
     ImageHeader h;
     if (!ReadImageHeader(bytes, &h) || !SaneImageSize(h.Width, h.Height) || bytes.size() > INT_MAX)
         return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* s = h.Kind == ImageHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    SDL_RWclose(rw);
+    SDL_Surface* s =
+        h.Kind == ImageHeader::Format::Png ? PictureCodec::DecodePng(bytes) : PictureCodec::DecodeJpeg(bytes);
     if (s && (s->w != h.Width || s->h != h.Height)) {
         SDL_FreeSurface(s);
         return nullptr;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A damaged archive, started as a player would from a menu: the message reaches a
-# message box on the display (and stderr), and the program ends with status 1 once
-# the box is closed, without ever opening the game window.
+# message box on the display (and stderr), the game window does not stay (the archive
+# is read once it is up, and it closes before the box opens), and the program ends
+# with status 1 once the box is closed.
 set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/x11_session.sh"
@@ -13,10 +14,22 @@ mkdir -p "$GAME/Saves"
 cp "$RUN_DIR/sudoku" "$RUN_DIR/data.asdb" "$GAME/"
 sqlite3 "$GAME/data.asdb" "UPDATE records SET data = zeroblob(3000) WHERE key = 'numbers2.image'"
 
-e2e_launch "$GAME" ./sudoku  # waits for a window titled like the game: here, the box
+# The box: a window titled like the game that is not the game's 800x600.
+box() {
+    local w
+    w=$(e2e_find_window) || return 1
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ] || return 1
+    echo "$w"
+}
+(cd "$GAME" && SDL_AUDIODRIVER=dummy exec ./sudoku) >>"$E2E_WORK/game.log" 2>&1 &
+E2E_GAME_PID=$!
+E2E_PIDS+=($!)
+e2e_wait_for "the message box" box
+E2E_WIN=$(box)
+xdotool windowactivate --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus --sync "$E2E_WIN"
 e2e_shot startup-box
-eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
-[ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ] || e2e_fail "the game window opened instead of a message box"
+xwininfo -root -tree | grep -q ': ("[^"]*" "[^"]*")  800x600' && e2e_fail "the game window stayed behind the box"
 e2e_alive || e2e_fail "the game ended without waiting for the box to be closed"
 
 e2e_key Return

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "platform/ImageHeader.h"
 #include "platform/FrameTimer.h"
 #include "platform/ImageList.h"
+#include "platform/PictureCodec.h"
 #include "platform/Keyboard.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
@@ -205,6 +207,13 @@ void MakeArchive(const std::string& path, const std::vector<std::pair<std::strin
     sqlite3_close(db);
 }
 }  // namespace
+
+// Archives already packed hold the zip CRC-32: the check value of its catalogue, and
+// of the empty input.
+TEST(Checksum, IsTheZipCrc32) {
+    EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(Crc32(""), 0u);
+}
 
 TEST(AssetArchive, ReadsRecordsInOrderAndFindsKeysIgnoringCase) {
     TempDir dir;
@@ -526,6 +535,84 @@ TEST(ImageHeader, PictureDataIsProvenToDecodeWithoutKeepingPixels) {
         EXPECT_NE(s, nullptr);
         SDL_FreeSurface(s);
     }
+}
+
+// The game's own decoders give back the colours written, keep alpha only where a
+// picture has it, and refuse damage without reading past the data.
+TEST(PictureCodec, ColoursSurviveARoundTripAndDamageIsRefused) {
+    TempDir dir;
+    auto pixel = [](SDL_Surface* s, int x, int y) {
+        Uint32 v = 0;
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+        std::memcpy(&v, p, s->format->BytesPerPixel);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+        return std::array<int, 4>{r, g, b, a};
+    };
+    auto fileBytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    SDL_Surface* see = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* opaque = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(see && opaque);
+    SDL_FillRect(see, nullptr, 0x80336699);
+    SDL_FillRect(opaque, nullptr, 0x336699);
+    const SDL_Rect corner{4, 2, 1, 1};
+    SDL_FillRect(see, &corner, 0xFFFF0000);
+    SDL_FillRect(opaque, &corner, 0xFF0000);
+
+    const std::string seePath = dir.Path + "/see.png", opaquePath = dir.Path + "/opaque.png";
+    ASSERT_TRUE(PictureCodec::SavePng(see, seePath));
+    ASSERT_TRUE(PictureCodec::SavePng(opaque, opaquePath));
+    const std::string seePng = fileBytes(seePath), opaquePng = fileBytes(opaquePath);
+    SDL_Surface* a = PictureCodec::DecodePng(seePng);
+    SDL_Surface* b = PictureCodec::DecodePng(opaquePng);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->format->Amask, 0u);
+    EXPECT_EQ(b->format->Amask, 0u);
+    EXPECT_EQ(pixel(a, 0, 0), (std::array<int, 4>{0x33, 0x66, 0x99, 0x80}));
+    EXPECT_EQ(pixel(a, 4, 2), (std::array<int, 4>{0xFF, 0, 0, 0xFF}));
+    EXPECT_EQ(pixel(b, 0, 0), (std::array<int, 4>{0x33, 0x66, 0x99, 0xFF}));
+    EXPECT_EQ(pixel(b, 4, 2), (std::array<int, 4>{0xFF, 0, 0, 0xFF}));
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(big, nullptr);
+    SDL_FillRect(big, nullptr, 0x336699);
+    const std::string jpeg = PictureCodec::EncodeJpeg(big, 95);
+    SDL_FreeSurface(big);
+    ASSERT_FALSE(jpeg.empty());
+    SDL_Surface* j = PictureCodec::DecodeJpeg(jpeg);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->w, 40);
+    EXPECT_EQ(j->h, 30);
+    const auto c = pixel(j, 20, 15);
+    EXPECT_NEAR(c[0], 0x33, 4);
+    EXPECT_NEAR(c[1], 0x66, 4);
+    EXPECT_NEAR(c[2], 0x99, 4);
+    SDL_FreeSurface(j);
+
+    // A PNG cut before its pixels end is refused (its end chunk is the proof's to ask
+    // for); a cut JPEG may come back grey at the bottom, as libjpeg pads it, but neither
+    // is read past its end (the sanitizer build sees that).
+    const std::size_t pixelsEnd = seePng.find("IEND") - 4;
+    for (std::size_t n = 0; n < pixelsEnd; n += 3) {
+        SCOPED_TRACE(n);
+        const std::string cut = seePng.substr(0, n);
+        EXPECT_EQ(PictureCodec::DecodePng(cut), nullptr);
+    }
+    for (std::size_t n = 0; n < jpeg.size(); n += 11) SDL_FreeSurface(PictureCodec::DecodeJpeg(jpeg.substr(0, n)));
+    for (const char* junk : {"", "GIF89a", "\xFF\xD8\xFF\xE0 not really", "\x89PNG\r\n\x1A\n"}) {
+        EXPECT_EQ(PictureCodec::DecodePng(junk), nullptr);
+        EXPECT_EQ(PictureCodec::DecodeJpeg(junk), nullptr);
+    }
+    EXPECT_TRUE(PictureCodec::EncodeJpeg(nullptr, 90).empty());
+    EXPECT_FALSE(PictureCodec::SavePng(opaque, dir.Path + "/no such folder/x.png"));
+    SDL_FreeSurface(see);
+    SDL_FreeSurface(opaque);
 }
 
 TEST(ImageList, DeclaredSizesAndPictureHeadersAreCheckedBeforeAnythingIsAllocated) {

@@ -1,0 +1,156 @@
+#include "platform/PictureCodec.h"
+
+#include <SDL.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+// libjpeg's header needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
+namespace PictureCodec {
+namespace {
+// libjpeg reports a fault by calling error_exit, which must not return: it jumps back.
+struct JpegError {
+    jpeg_error_mgr Manager;
+    std::jmp_buf Back;
+};
+[[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->Back, 1); }
+// Warnings on damaged data would go to stderr; the result is judged by its size instead.
+void Quiet(j_common_ptr) {}
+
+void Errors(jpeg_error_mgr* manager) {
+    manager->error_exit = JumpBack;
+    manager->output_message = Quiet;
+}
+
+// Decoding lives here alone so that no C++ object is in scope across the jump.
+bool ReadJpeg(jpeg_decompress_struct* info, std::string_view bytes, SDL_Surface** out) {
+    JpegError error;
+    info->err = jpeg_std_error(&error.Manager);
+    Errors(&error.Manager);
+    if (setjmp(error.Back)) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    jpeg_create_decompress(info);
+    jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(info, TRUE);
+    info->out_color_space = JCS_RGB;
+    jpeg_start_decompress(info);
+    if (info->output_components != 3) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    *out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info->output_width),
+                                          static_cast<int>(info->output_height), 24, SDL_PIXELFORMAT_RGB24);
+    if (!*out) {
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW row = static_cast<Uint8*>((*out)->pixels) + static_cast<std::size_t>(info->output_scanline) *
+                                                                  static_cast<std::size_t>((*out)->pitch);
+        if (jpeg_read_scanlines(info, &row, 1) != 1) break;
+    }
+    jpeg_finish_decompress(info);
+    jpeg_destroy_decompress(info);
+    return true;
+}
+
+bool WriteJpeg(jpeg_compress_struct* info, const SDL_Surface* rgb, int quality, unsigned char** buffer,
+               unsigned long* size) {
+    JpegError error;
+    info->err = jpeg_std_error(&error.Manager);
+    Errors(&error.Manager);
+    if (setjmp(error.Back)) {
+        jpeg_destroy_compress(info);
+        return false;
+    }
+    jpeg_create_compress(info);
+    jpeg_mem_dest(info, buffer, size);
+    info->image_width = static_cast<JDIMENSION>(rgb->w);
+    info->image_height = static_cast<JDIMENSION>(rgb->h);
+    info->input_components = 3;
+    info->in_color_space = JCS_RGB;
+    jpeg_set_defaults(info);
+    jpeg_set_quality(info, quality, TRUE);
+    jpeg_start_compress(info, TRUE);
+    while (info->next_scanline < info->image_height) {
+        JSAMPROW row = static_cast<Uint8*>(rgb->pixels) +
+                       static_cast<std::size_t>(info->next_scanline) * static_cast<std::size_t>(rgb->pitch);
+        jpeg_write_scanlines(info, &row, 1);
+    }
+    jpeg_finish_compress(info);
+    jpeg_destroy_compress(info);
+    return true;
+}
+}  // namespace
+
+SDL_Surface* DecodePng(std::string_view bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    // Opaque pictures stay without alpha, so drawing them is a copy rather than a blend.
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height),
+                                                    alpha ? 32 : 24,
+                                                    alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24);
+    if (!s) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    // The stride counts components, which are bytes at 8 bits each.
+    if (!png_image_finish_read(&image, nullptr, s->pixels, s->pitch, nullptr)) {
+        png_image_free(&image);
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+SDL_Surface* DecodeJpeg(std::string_view bytes) {
+    jpeg_decompress_struct info{};
+    SDL_Surface* s = nullptr;
+    if (ReadJpeg(&info, bytes, &s)) return s;
+    SDL_FreeSurface(s);
+    return nullptr;
+}
+
+std::string EncodeJpeg(const SDL_Surface* surface, int quality) {
+    if (!surface) return {};
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface), SDL_PIXELFORMAT_RGB24, 0);
+    if (!rgb) return {};
+    jpeg_compress_struct info{};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::string out;
+    if (WriteJpeg(&info, rgb, quality, &buffer, &size) && buffer && size > 0)
+        out.assign(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    SDL_FreeSurface(rgb);
+    return out;
+}
+
+bool SavePng(const SDL_Surface* surface, const std::string& path) {
+    if (!surface) return false;
+    const bool alpha = surface->format->Amask != 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface),
+                                              alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24, 0);
+    if (!s) return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(s->w);
+    image.height = static_cast<png_uint_32>(s->h);
+    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, s->pixels, s->pitch, nullptr) != 0;
+    png_image_free(&image);
+    SDL_FreeSurface(s);
+    return ok;
+}
+}  // namespace PictureCodec

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+// PNG and JPEG straight through libpng and libjpeg: the game reads its pictures with
+// these two alone, so it does not load a general image library and the decoders of
+// formats it never sees. Every function refuses what it cannot handle; none aborts.
+namespace PictureCodec {
+// A surface of the picture: BGRA32 when it has any transparency, BGR24 when it is
+// opaque, RGB24 for a JPEG; nullptr when the data is not a sound picture of its kind.
+// The caller frees it.
+SDL_Surface* DecodePng(std::string_view bytes);
+SDL_Surface* DecodeJpeg(std::string_view bytes);
+// The surface's colours as a baseline JPEG of the quality (1-100); empty on failure.
+std::string EncodeJpeg(const SDL_Surface* surface, int quality);
+// The surface's colours (and alpha, when its format has any) as a PNG file.
+bool SavePng(const SDL_Surface* surface, const std::string& path);
+}  // namespace PictureCodec
