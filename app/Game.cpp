@@ -125,9 +125,10 @@ bool TGame::CheckArchive() {
 
 void TGame::LoadArchive() {
     for (const AssetRecord& rec : ASDb1.Records()) {
-        if (rec.Kind == "image")  // sizes checked by CheckArchive
+        if (rec.Kind == "image")  // sizes checked by CheckArchive; backgrounds come with their theme
             AImages.Add(rec.Key, static_cast<int>(rec.Width), static_cast<int>(rec.Height),
-                        static_cast<int>(rec.PatternWidth), static_cast<int>(rec.PatternHeight), rec.Data);
+                        static_cast<int>(rec.PatternWidth), static_cast<int>(rec.PatternHeight),
+                        ThemeBackground(rec.Key) ? std::string() : rec.Data);
     }
 }
 
@@ -191,7 +192,8 @@ bool TGame::FormCreate() {
 
     Sound.Initialize();
     Sound.Load(SoundClick, Paths::DataFile("sound/click.wav"));
-    Sound.Load(SoundApplause, Paths::DataFile("sound/applause.wav"));
+    // The applause is the one long sound, and heard only at a win.
+    Sound.LoadWhenPlayed(SoundApplause, Paths::DataFile("sound/applause.wav"));
     Sound.Load(SoundWrong, Paths::DataFile("sound/wrong.wav"));
 
     MainForm.HideSystemCursor();
@@ -239,11 +241,12 @@ bool TGame::FormCreate() {
         MainForm.Close();
         return false;
     }
-    ASDb1.ReleaseData("image");  // the image list holds its own copy
-
     CreateKeepControls();
     SetScreen({.Up = ScreenId::Splash});
     ApplyTheme(Settings.Theme);
+    // The image list and the parsed fonts hold their own copies.
+    ASDb1.ReleaseData("image");
+    ASDb1.ReleaseData("font");
     // After the window is made (making it may fork a helper), and while the splash
     // plays, so the first puzzles are ready before anyone asks.
     StartPuzzleMaker();

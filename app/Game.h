@@ -158,6 +158,8 @@ public:
 
     // --- themes (Themes.cpp) ---
     void ApplyTheme(int index);
+    // The key is one of the themes' backgrounds (held only while its theme is on).
+    static bool ThemeBackground(std::string_view key);
     int ThemeIndex = 0;  // the theme in force
 
     // --- input (Input.cpp) ---

@@ -1,5 +1,6 @@
 // The nine colour themes, picked on the swatches or stepped through by a key.
 #include <cmath>
+#include <cstdio>
 
 #include "app/Game.h"
 
@@ -56,6 +57,12 @@ Color RingFor(Color digit) {
 
 }  // namespace
 
+bool TGame::ThemeBackground(std::string_view key) {
+    for (const Theme& t : kThemes)
+        if (key == t.BackgroundKey) return true;
+    return false;
+}
+
 void TGame::ApplyTheme(int index) {
     if (index < 0 || index > 8) return;
     const Theme& t = kThemes[index];
@@ -82,6 +89,18 @@ void TGame::ApplyTheme(int index) {
     BackgroundKey = t.BackgroundKey;
     PatternImage* const old = BackgroundImage;
     BackgroundImage = AImages.Find(BackgroundKey);
-    // One background's pixels at a time: hovering the swatches would keep all nine.
-    if (old && old != BackgroundImage) ADevice.Forget(*old);
+    // One background at a time, pixels and file bytes: the bytes are read from the
+    // archive when its theme is chosen, as hovering the swatches would keep all nine.
+    if (BackgroundImage && BackgroundImage->Encoded.empty()) {
+        const AssetRecord* held = ASDb1.Find(BackgroundKey);
+        std::string error;
+        if (held && !held->Data.empty())
+            BackgroundImage->Encoded = held->Data;
+        else if (!ASDb1.ReadAgain(BackgroundKey, &BackgroundImage->Encoded, &error))
+            std::fprintf(stderr, "sudoku: %s\n", error.c_str());
+    }
+    if (old && old != BackgroundImage) {
+        ADevice.Forget(*old);
+        std::string().swap(old->Encoded);
+    }
 }

@@ -10,7 +10,8 @@ namespace {
 // Runs `sql` over the archive, one call of `row` a record; false with `why` set when
 // the file cannot be read or a row is refused (`row` returning false sets it).
 template <typename Row>
-bool ReadRecords(const std::string& path, const char* sql, std::string* why, Row row) {
+bool ReadRecords(const std::string& path, const char* sql, std::string* why, Row row,
+                 std::string_view key = {}) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
@@ -25,6 +26,7 @@ bool ReadRecords(const std::string& path, const char* sql, std::string* why, Row
         *why = "The asset archive \"" + path + "\" is damaged or not an archive.";
         return false;
     }
+    if (!key.empty()) sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = SQLITE_DONE;
     bool ok = true;
     while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW) ok = row(st);
@@ -114,6 +116,24 @@ bool AssetArchive::ReadLater(std::string* error) {
         return false;
     }
     return true;
+}
+
+bool AssetArchive::ReadAgain(std::string_view key, std::string* data, std::string* error) const {
+    AssetRecord r;
+    bool found = false;
+    std::string why;
+    const bool read = !key.empty() && ReadRecords(Path, "SELECT crc32, data FROM records WHERE key = ?1", &why,
+                                                  [&](sqlite3_stmt* s) {
+                                                      found = TakeData(s, 1, r);
+                                                      if (!found) why = ChecksumMessage(Path, std::string(key));
+                                                      return found;
+                                                  }, key);
+    if (read && found) {
+        data->swap(r.Data);
+        return true;
+    }
+    if (error) *error = !why.empty() ? why : "The asset archive \"" + Path + "\" has no record \"" + std::string(key) + "\".";
+    return false;
 }
 
 bool AssetArchive::Later(std::string_view kind) const {

@@ -41,6 +41,10 @@ public:
     // Frees the bytes of every record of a kind once they are copied out or not needed;
     // the records stay, with empty data.
     void ReleaseData(std::string_view kind);
+    // One record's bytes read again from the file, for data released or never held
+    // (a picture needed now and then). False with a message when the record is gone or
+    // its bytes no longer match their checksum; `data` is then untouched.
+    bool ReadAgain(std::string_view key, std::string* data, std::string* error) const;
 
 private:
     bool Later(std::string_view kind) const;

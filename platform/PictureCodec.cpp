@@ -9,8 +9,13 @@
 // libjpeg's header needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
+#include "platform/ImageHeader.h"
+
 namespace PictureCodec {
 namespace {
+// SDL's 32-bit formats are words: blue is the lowest byte on a little-endian machine.
+constexpr bool kLittle = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+
 // libjpeg reports a fault by calling error_exit, which must not return: it jumps back.
 struct JpegError {
     jpeg_error_mgr Manager;
@@ -25,8 +30,18 @@ void Errors(jpeg_error_mgr* manager) {
     manager->output_message = Quiet;
 }
 
+// Where decoded rows go: a surface made here to the picture's size, or given pixels
+// of a size the picture must have.
+struct JpegTarget {
+    J_COLOR_SPACE Space = JCS_RGB;
+    SDL_Surface* Made = nullptr;
+    const Destination* Into = nullptr;
+    Uint8* Pixels = nullptr;
+    int Pitch = 0;
+};
+
 // Decoding lives here alone so that no C++ object is in scope across the jump.
-bool ReadJpeg(jpeg_decompress_struct* info, std::string_view bytes, SDL_Surface** out) {
+bool ReadJpeg(jpeg_decompress_struct* info, std::string_view bytes, JpegTarget* to) {
     JpegError error;
     info->err = jpeg_std_error(&error.Manager);
     Errors(&error.Manager);
@@ -37,21 +52,28 @@ bool ReadJpeg(jpeg_decompress_struct* info, std::string_view bytes, SDL_Surface*
     jpeg_create_decompress(info);
     jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(info, TRUE);
-    info->out_color_space = JCS_RGB;
+    info->out_color_space = to->Space;
     jpeg_start_decompress(info);
-    if (info->output_components != 3) {
-        jpeg_destroy_decompress(info);
-        return false;
-    }
-    *out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info->output_width),
-                                          static_cast<int>(info->output_height), 24, SDL_PIXELFORMAT_RGB24);
-    if (!*out) {
-        jpeg_destroy_decompress(info);
-        return false;
+    const int w = static_cast<int>(info->output_width), h = static_cast<int>(info->output_height);
+    if (to->Into) {
+        to->Pixels = static_cast<Uint8*>((*to->Into)(w, h, false, &to->Pitch));
+        if (!to->Pixels || to->Pitch < w * 4) {
+            jpeg_destroy_decompress(info);
+            return false;
+        }
+    } else {
+        to->Made = info->output_components == 3
+                       ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24)
+                       : nullptr;
+        if (!to->Made) {
+            jpeg_destroy_decompress(info);
+            return false;
+        }
+        to->Pixels = static_cast<Uint8*>(to->Made->pixels);
+        to->Pitch = to->Made->pitch;
     }
     while (info->output_scanline < info->output_height) {
-        JSAMPROW row = static_cast<Uint8*>((*out)->pixels) + static_cast<std::size_t>(info->output_scanline) *
-                                                                  static_cast<std::size_t>((*out)->pitch);
+        JSAMPROW row = to->Pixels + static_cast<std::size_t>(info->output_scanline) * static_cast<std::size_t>(to->Pitch);
         if (jpeg_read_scanlines(info, &row, 1) != 1) break;
     }
     jpeg_finish_decompress(info);
@@ -116,10 +138,37 @@ SDL_Surface* DecodePng(std::string_view bytes) {
 
 SDL_Surface* DecodeJpeg(std::string_view bytes) {
     jpeg_decompress_struct info{};
-    SDL_Surface* s = nullptr;
-    if (ReadJpeg(&info, bytes, &s)) return s;
-    SDL_FreeSurface(s);
+    JpegTarget to;
+    if (ReadJpeg(&info, bytes, &to)) return to.Made;
+    SDL_FreeSurface(to.Made);
     return nullptr;
+}
+
+bool DecodeInto(std::string_view bytes, const Destination& into) {
+    ImageHeader h;
+    if (!ReadImageHeader(bytes, &h) || !SaneImageSize(h.Width, h.Height)) return false;
+    if (h.Kind == ImageHeader::Format::Jpeg) {
+        jpeg_decompress_struct info{};
+        JpegTarget to;
+        to.Space = kLittle ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+        to.Into = &into;
+        return ReadJpeg(&info, bytes, &to);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        png_image_free(&image);
+        return false;
+    }
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    // Opaque pictures get 255 in the byte RGB888 leaves unused.
+    image.format = kLittle ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    int pitch = 0;
+    void* pixels = into(static_cast<int>(image.width), static_cast<int>(image.height), alpha, &pitch);
+    const bool ok = pixels && pitch >= static_cast<int>(image.width) * 4 &&
+                    png_image_finish_read(&image, nullptr, pixels, pitch, nullptr);
+    png_image_free(&image);
+    return ok;
 }
 
 std::string EncodeJpeg(const SDL_Surface* surface, int quality) {

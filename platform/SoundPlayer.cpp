@@ -145,8 +145,29 @@ bool SoundPlayer::LoadNow(int slot, const std::string& path) {
     return true;
 }
 
+void SoundPlayer::LoadWhenPlayed(int slot, const std::string& path) {
+    if (slot < 0) return;
+    std::lock_guard<std::mutex> g(Lock);
+    WhenPlayed.emplace_back(slot, path);
+}
+
+bool SoundPlayer::Holds(int slot) {
+    std::lock_guard<std::mutex> g(Lock);
+    return slot >= 0 && static_cast<std::size_t>(slot) < Slots.size() && !Slots[static_cast<std::size_t>(slot)].empty();
+}
+
 void SoundPlayer::Play(int slot) {
     if (Recording) Played.push_back(slot);
+    std::string later;
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        const auto it = std::find_if(WhenPlayed.begin(), WhenPlayed.end(), [&](const auto& w) { return w.first == slot; });
+        if (it != WhenPlayed.end() && DeviceDone) {
+            later = std::move(it->second);
+            WhenPlayed.erase(it);
+        }
+    }
+    if (!later.empty()) Load(slot, later);
     std::lock_guard<std::mutex> g(Lock);
     if (!Open || Gone || slot < 0 || static_cast<std::size_t>(slot) >= Slots.size() ||
         Slots[static_cast<std::size_t>(slot)].empty())

@@ -34,6 +34,11 @@ public:
     // Loads a wave into a slot, once the device is open. False when the file is
     // missing or broken (known at once only after the device is open).
     bool Load(int slot, const std::string& path);
+    // Loads the wave at the slot's first Play instead: a long sound heard seldom holds
+    // no memory until then.
+    void LoadWhenPlayed(int slot, const std::string& path);
+    // The slot has samples in memory.
+    bool Holds(int slot);
     void Play(int slot);
     // From the frame loop: after kRestAfter seconds without a sound the device is
     // closed, since an open one keeps a thread busy feeding it silence; the next Play
@@ -58,6 +63,7 @@ private:
     std::deque<std::vector<std::int16_t>> Slots;
     std::vector<Voice> Voices;  // touched under the device's lock
     std::vector<std::pair<int, std::string>> Pending;
+    std::vector<std::pair<int, std::string>> WhenPlayed;
     std::uint32_t Device = 0;
     bool DeviceDone = false;
     bool Open = false;     // sounds can play: the device is open, resting or waking

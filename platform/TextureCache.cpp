@@ -3,6 +3,7 @@
 #include "platform/Font.h"
 #include "platform/HiRes.h"
 #include "platform/ImageList.h"
+#include "platform/PictureCodec.h"
 
 void TextureCache::Drop() {
     for (auto* slots : {&Images, &Fonts}) {
@@ -67,49 +68,55 @@ SDL_Texture* TextureCache::TextureOf(std::vector<Slot>& slots, int index, const 
     slot.Failed = true;
     slot.Scale = scale;
     if (encoded.empty()) return nullptr;
+    if ((slot.Tex = DecodeIntoOwnSurface(encoded, patterns, slot))) {
+        slot.Failed = false;
+        return slot.Tex;
+    }
     SDL_Surface* s = ImageList::Decode(encoded);
     if (!s) return nullptr;
-    slot.Tex = IntoOwnSurface(s, patterns, slot);
-    if (!slot.Tex) {
-        if (patterns) FindVisible(*patterns, s, slot);
-        slot.Tex = SDL_CreateTextureFromSurface(Ren, s);
-    }
+    if (patterns) FindVisible(*patterns, s, slot);
+    slot.Tex = SDL_CreateTextureFromSurface(Ren, s);
     SDL_FreeSurface(s);
     slot.Failed = slot.Tex == nullptr;
     return slot.Tex;
 }
 
-SDL_Texture* TextureCache::IntoOwnSurface(SDL_Surface* s, const PatternImage* patterns, Slot& slot) {
-    // A software renderer's texture is a surface of its own: the picture goes straight
-    // into it instead of through the converted copy SDL would make first, which for a
-    // full-screen picture is 1.9 MB more at the moment of decoding.
+bool TextureCache::Software() const {
     SDL_RendererInfo info{};
-    Uint32 key = 0;
-    if (SDL_GetRendererInfo(Ren, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) || s->format->palette ||
-        SDL_GetColorKey(s, &key) == 0)
-        return nullptr;
-    const bool alpha = s->format->Amask != 0;
-    const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-    SDL_Texture* tex = SDL_CreateTexture(Ren, format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
-    if (!tex) return nullptr;
+    return Ren && SDL_GetRendererInfo(Ren, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SDL_Texture* TextureCache::DecodeIntoOwnSurface(const std::string& encoded, const PatternImage* patterns,
+                                                Slot& slot) {
+    // A software renderer's texture is a surface of its own: the picture is decoded
+    // straight into it. Through a decoded copy first, a background would hold 1.9 MB
+    // more at the moment of decoding (7.7 MB at 2x).
+    if (!Software()) return nullptr;
+    SDL_Texture* tex = nullptr;
+    Uint32 format = 0;
+    int w = 0, h = 0, pitch = 0;
     void* pixels = nullptr;
-    int pitch = 0;
-    bool ok = SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0;
-    if (ok) {
-        ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, format, pixels, pitch) == 0;
-        if (ok && patterns) {
-            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, s->w, s->h, 32, pitch, format);
-            if (view) FindVisible(*patterns, view, slot);
-            SDL_FreeSurface(view);
-        }
-        SDL_UnlockTexture(tex);
+    bool ok = PictureCodec::DecodeInto(encoded, [&](int width, int height, bool alpha, int* rowBytes) -> void* {
+        format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+        tex = SDL_CreateTexture(Ren, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!tex || SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return nullptr;
+        w = width;
+        h = height;
+        *rowBytes = pitch;
+        return pixels;
+    });
+    if (ok && patterns) {
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+        if (view) FindVisible(*patterns, view, slot);
+        SDL_FreeSurface(view);
     }
+    if (pixels) SDL_UnlockTexture(tex);
     if (!ok) {
-        SDL_DestroyTexture(tex);
+        if (tex) SDL_DestroyTexture(tex);
         slot.Visible.clear();
         return nullptr;
     }
-    if (alpha) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (format == SDL_PIXELFORMAT_ARGB8888) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return tex;
 }
 

@@ -64,7 +64,8 @@ private:
                            const PatternImage* patterns, int scale);
     // The texture made by converting `s` into a software renderer's own surface, with
     // the patterns' visible parts found there; nullptr when that is not the way.
-    SDL_Texture* IntoOwnSurface(SDL_Surface* s, const PatternImage* patterns, Slot& slot);
+    SDL_Texture* DecodeIntoOwnSurface(const std::string& encoded, const PatternImage* patterns, Slot& slot);
+    bool Software() const;
     static void FindVisible(const PatternImage& image, SDL_Surface* pixels, Slot& slot);
 
     SDL_Renderer* Ren;

@@ -274,11 +274,19 @@ TEST_F(GameInput, HoveringEverySwatchKeepsOneBackgroundInMemory) {
     StartEasy();
     Step();
     const std::size_t held = G->ADevice.TexturesHeld();
+    // Neither the pixels nor the file bytes of the other eight are held.
+    auto bytesHeld = [&] {
+        std::vector<std::string> keys;
+        for (const auto& image : G->AImages.Items)
+            if (TGame::ThemeBackground(image->Key) && !image->Encoded.empty()) keys.push_back(image->Key);
+        return keys;
+    };
     for (int round = 0; round < 2; ++round)
         for (const auto& swatch : G->StyleSwatches) {
             MoveTo(CenterX(*swatch), CenterY(*swatch));
             SleepFor(0.5);
             EXPECT_LE(G->ADevice.TexturesHeld(), held) << G->BackgroundKey;
+            EXPECT_EQ(bytesHeld(), std::vector<std::string>{G->BackgroundKey});
         }
     EXPECT_EQ(G->BackgroundKey, "bg9.image");
 }

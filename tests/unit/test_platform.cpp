@@ -232,6 +232,33 @@ TEST(AssetArchive, ReadsRecordsInOrderAndFindsKeysIgnoringCase) {
     EXPECT_EQ(a.ReadText("nothing.txt"), "");
 }
 
+// A released record is read again by its key (any case), checked as on opening.
+TEST(AssetArchive, ARecordIsReadAgainOnlyWhenItStillMatchesItsChecksum) {
+    TempDir dir;
+    const std::string path = dir.Path + "/data.asdb";
+    MakeArchive(path, {{"bg1.image", "image"}, {"bg2.image", "image"}});
+    AssetArchive a;
+    std::string err;
+    ASSERT_TRUE(a.Open(path, &err)) << err;
+    a.ReleaseData("image");
+    std::string data = "before";
+    EXPECT_TRUE(a.ReadAgain("BG1.image", &data, &err)) << err;
+    EXPECT_EQ(data, "A");
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "UPDATE records SET data = x'4243' WHERE key = 'bg2.image'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    for (const char* key : {"bg2.image", "bg3.image", "", "bg1.image' OR '1'='1"}) {
+        SCOPED_TRACE(key);
+        data = "before";
+        err.clear();
+        EXPECT_FALSE(a.ReadAgain(key, &data, &err));
+        EXPECT_EQ(data, "before");
+        EXPECT_FALSE(err.empty());
+    }
+}
+
 // A game at one scale reads only that scale's data: the other's records are listed by
 // size, and their bytes (damaged or not) are read only when asked for.
 TEST(AssetArchive, KindsLeftForLaterAreReadOnlyWhenAskedFor) {
@@ -594,6 +621,34 @@ TEST(PictureCodec, ColoursSurviveARoundTripAndDamageIsRefused) {
     EXPECT_NEAR(c[1], 0x66, 4);
     EXPECT_NEAR(c[2], 0x99, 4);
     SDL_FreeSurface(j);
+
+    // Straight into 32-bit pixels, as a software texture takes them; a destination
+    // that refuses fails the decoding.
+    auto into = [&](const std::string& bytes, bool* alpha, std::vector<Uint32>* px) {
+        return PictureCodec::DecodeInto(bytes, [&](int w, int h, bool a, int* pitch) -> void* {
+            *alpha = a;
+            px->assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+            *pitch = w * 4;
+            return px->data();
+        });
+    };
+    bool alpha = false;
+    std::vector<Uint32> px;
+    ASSERT_TRUE(into(seePng, &alpha, &px));
+    EXPECT_TRUE(alpha);
+    EXPECT_EQ(px[0], 0x80336699u);  // ARGB8888
+    EXPECT_EQ(px[14], 0xFFFF0000u);
+    ASSERT_TRUE(into(opaquePng, &alpha, &px));
+    EXPECT_FALSE(alpha);
+    EXPECT_EQ(px[0] & 0xFFFFFF, 0x336699u);  // RGB888
+    ASSERT_TRUE(into(jpeg, &alpha, &px));
+    EXPECT_FALSE(alpha);
+    EXPECT_EQ(px.size(), 40u * 30u);
+    EXPECT_NEAR(static_cast<int>((px[600] >> 8) & 0xFF), 0x66, 4);
+    EXPECT_FALSE(PictureCodec::DecodeInto(jpeg, [](int, int, bool, int*) -> void* { return nullptr; }));
+    EXPECT_FALSE(PictureCodec::DecodeInto(seePng, [](int, int, bool, int*) -> void* { return nullptr; }));
+    EXPECT_FALSE(into(seePng.substr(0, seePng.size() / 2), &alpha, &px));
+    EXPECT_FALSE(into("GIF89a", &alpha, &px));
 
     // A PNG cut before its pixels end is refused (its end chunk is the proof's to ask
     // for); a cut JPEG may come back grey at the bottom, as libjpeg pads it, but neither
@@ -959,6 +1014,14 @@ TEST(SoundPlayer, LoadsWavesOfAnyFormatAndRefusesBrokenOnes) {
     EXPECT_FALSE(player.Load(3, (dir / "missing.wav").string()));
     EXPECT_TRUE(player.Load(0, (dir / "stereo16.wav").string()));  // a slot loaded again
     for (int slot : {0, 1, 2, 3, 7, -1}) player.Play(slot);      // silent slots stay silent
+    // A sound heard seldom is read at its first play, and only then.
+    player.LoadWhenPlayed(4, (dir / "mono8.wav").string());
+    player.LoadWhenPlayed(5, (dir / "missing.wav").string());
+    EXPECT_FALSE(player.Holds(4));
+    player.Play(4);
+    player.Play(5);
+    EXPECT_TRUE(player.Holds(4));
+    EXPECT_FALSE(player.Holds(5));
     player.Finalize();
     std::filesystem::remove_all(dir);
 }
