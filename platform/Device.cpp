@@ -392,7 +392,13 @@ bool Device::Present(const Canvas& canvas, const ImageList& images, const FontLi
         P->Dirty = true;  // draw at once when it shows again
         return false;
     }
-    if (P->Win && !P->Gpu && !P->FollowWindow()) return false;
+    if (P->Win && !P->Gpu && !P->FollowWindow()) {
+        P->Dirty = true;
+        return false;
+    }
+    // A frame recorded just as the one before (a pointer moved over nothing that
+    // answers it) needs neither measuring nor drawing.
+    if (!P->Dirty && canvas.SameAsPrevious()) return false;
     MeasureCommands(canvas, images, fonts, P->Next);
     const PixelRect screen{0, 0, P->W, P->H};
     const std::vector<PixelRect> damage =
