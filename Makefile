@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_OPTS ?=
 
-.PHONY: run test bench deps configure build build-game build-asan clean install package
+.PHONY: run test bench deps deps-game configure build build-game build-asan clean install package
 
 # Only the game, the asset packer and the data: a first run does not wait for the tests.
 run: build-game
@@ -31,10 +31,17 @@ package: build
 deps:
 	scripts/install-deps
 
-configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTS)
+# What the game alone needs to build and run; the test tools come with `make test`.
+deps-game:
+	scripts/install-deps game
 
-build-game: configure
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUDOKU_TESTS=ON $(CMAKE_OPTS)
+
+# A build folder made by `make test` keeps its tests; a new one is made without them.
+build-game: deps-game
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DSUDOKU_TESTS=OFF) $(CMAKE_OPTS)
 	cmake --build $(BUILD) -j$(JOBS) --target game assets
 
 build: configure
