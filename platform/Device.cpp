@@ -14,10 +14,10 @@
 
 #include "platform/Canvas.h"
 #include "platform/Damage.h"
-#include "platform/PictureCodec.h"
 #include "platform/DesktopDpi.h"
 #include "platform/HiRes.h"
 #include "platform/ImageList.h"
+#include "platform/PictureCodec.h"
 #include "platform/Rasterizer.h"
 #include "platform/TextureCache.h"
 
