@@ -9,9 +9,11 @@ add_library(asdbpack_lib STATIC
   tools/asdbpack/FontBake.cpp
   tools/asdbpack/Encode.cpp
   tools/asdbpack/Pack.cpp
-  tools/asdbpack/Scale.cpp)
+  tools/asdbpack/Scale.cpp
+  platform/PictureCodec.cpp
+  platform/ImageHeader.cpp)
 target_include_directories(asdbpack_lib PUBLIC ${CMAKE_SOURCE_DIR}/tools/asdbpack ${CMAKE_SOURCE_DIR})
-target_link_libraries(asdbpack_lib PUBLIC PkgConfig::ASDBPACK_DEPS PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SQLITE3 PkgConfig::ZLIB)
+target_link_libraries(asdbpack_lib PUBLIC PkgConfig::ASDBPACK_DEPS PkgConfig::SDL2 PkgConfig::PICTURES PkgConfig::SQLITE3 PkgConfig::ZLIB)
 
 add_executable(asdbpack tools/asdbpack/main.cpp)
 target_link_libraries(asdbpack PRIVATE asdbpack_lib)

@@ -186,6 +186,30 @@ std::string EncodeJpeg(const SDL_Surface* surface, int quality) {
     return out;
 }
 
+std::string EncodePng(const SDL_Surface* surface) {
+    if (!surface) return {};
+    const bool alpha = surface->format->Amask != 0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface),
+                                              alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24, 0);
+    if (!s) return {};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(s->w);
+    image.height = static_cast<png_uint_32>(s->h);
+    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
+    // The first call measures, the second writes.
+    png_alloc_size_t size = 0;
+    std::string out;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, s->pixels, s->pitch, nullptr) && size > 0) {
+        out.resize(size);
+        if (!png_image_write_to_memory(&image, out.data(), &size, 0, s->pixels, s->pitch, nullptr)) out.clear();
+        else out.resize(size);
+    }
+    png_image_free(&image);
+    SDL_FreeSurface(s);
+    return out;
+}
+
 bool SavePng(const SDL_Surface* surface, const std::string& path) {
     if (!surface) return false;
     const bool alpha = surface->format->Amask != 0;

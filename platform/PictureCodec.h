@@ -23,6 +23,8 @@ using Destination = std::function<void*(int width, int height, bool alpha, int* 
 bool DecodeInto(std::string_view bytes, const Destination& into);
 // The surface's colours as a baseline JPEG of the quality (1-100); empty on failure.
 std::string EncodeJpeg(const SDL_Surface* surface, int quality);
-// The surface's colours (and alpha, when its format has any) as a PNG file.
+// The surface's colours (and alpha, when its format has any) as a PNG in memory (empty
+// on failure), or as a PNG file.
+std::string EncodePng(const SDL_Surface* surface);
 bool SavePng(const SDL_Surface* surface, const std::string& path);
 }  // namespace PictureCodec

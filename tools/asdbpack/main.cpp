@@ -2,7 +2,6 @@
 //   asdbpack --manifest FILE --fonts DIR --out FILE [--jobs N]
 //   asdbpack --dump ARCHIVE DIR
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstring>
@@ -65,7 +64,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "asdbpack: %s: %s\n", manifestPath.c_str(), error.c_str());
         return 1;
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     std::filesystem::path assetDir = std::filesystem::path(manifestPath).parent_path();
     if (assetDir.empty()) assetDir = std::filesystem::current_path();
     PackPaths paths{assetDir.string(), fontDir};
@@ -77,7 +75,6 @@ int main(int argc, char** argv) {
         records.insert(records.end(), twice.begin(), twice.end());
         ok = WriteArchive(outPath, records, &error);
     }
-    IMG_Quit();
     if (!ok) {
         std::fprintf(stderr, "asdbpack: %s\n", error.c_str());
         return 1;
