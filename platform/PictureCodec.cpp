@@ -108,32 +108,44 @@ bool WriteJpeg(jpeg_compress_struct* info, const SDL_Surface* rgb, int quality, 
     jpeg_destroy_compress(info);
     return true;
 }
-}  // namespace
 
-SDL_Surface* DecodePng(std::string_view bytes) {
+// Reads a PNG into the pixels `into` gives once its size is known, laid out as
+// `alphaLayout` when the picture has any transparency and as `opaqueLayout` when not.
+bool ReadPng(std::string_view bytes, const Destination& into, png_uint_32 alphaLayout, png_uint_32 opaqueLayout) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         png_image_free(&image);
-        return nullptr;
+        return false;
     }
-    // Opaque pictures stay without alpha, so drawing them is a copy rather than a blend.
     const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height),
-                                                    alpha ? 32 : 24,
-                                                    alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24);
-    if (!s) {
-        png_image_free(&image);
-        return nullptr;
-    }
+    image.format = alpha ? alphaLayout : opaqueLayout;
+    int pitch = 0;
+    void* pixels = into(static_cast<int>(image.width), static_cast<int>(image.height), alpha, &pitch);
     // The stride counts components, which are bytes at 8 bits each.
-    if (!png_image_finish_read(&image, nullptr, s->pixels, s->pitch, nullptr)) {
-        png_image_free(&image);
-        SDL_FreeSurface(s);
-        return nullptr;
-    }
-    return s;
+    const bool ok = pixels && pitch >= static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)) &&
+                    png_image_finish_read(&image, nullptr, pixels, pitch, nullptr);
+    png_image_free(&image);
+    return ok;
+}
+}  // namespace
+
+SDL_Surface* DecodePng(std::string_view bytes) {
+    SDL_Surface* s = nullptr;
+    // Opaque pictures stay without alpha, so drawing them is a copy rather than a blend.
+    const bool ok = ReadPng(
+        bytes,
+        [&](int width, int height, bool alpha, int* pitch) -> void* {
+            s = SDL_CreateRGBSurfaceWithFormat(0, width, height, alpha ? 32 : 24,
+                                               alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24);
+            if (!s) return nullptr;
+            *pitch = s->pitch;
+            return s->pixels;
+        },
+        PNG_FORMAT_BGRA, PNG_FORMAT_BGR);
+    if (ok) return s;
+    SDL_FreeSurface(s);
+    return nullptr;
 }
 
 SDL_Surface* DecodeJpeg(std::string_view bytes) {
@@ -154,21 +166,9 @@ bool DecodeInto(std::string_view bytes, const Destination& into) {
         to.Into = &into;
         return ReadJpeg(&info, bytes, &to);
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        png_image_free(&image);
-        return false;
-    }
-    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     // Opaque pictures get 255 in the byte RGB888 leaves unused.
-    image.format = kLittle ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    int pitch = 0;
-    void* pixels = into(static_cast<int>(image.width), static_cast<int>(image.height), alpha, &pitch);
-    const bool ok = pixels && pitch >= static_cast<int>(image.width) * 4 &&
-                    png_image_finish_read(&image, nullptr, pixels, pitch, nullptr);
-    png_image_free(&image);
-    return ok;
+    const png_uint_32 word = kLittle ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    return ReadPng(bytes, into, word, word);
 }
 
 std::string EncodeJpeg(const SDL_Surface* surface, int quality) {
@@ -211,19 +211,11 @@ std::string EncodePng(const SDL_Surface* surface) {
 }
 
 bool SavePng(const SDL_Surface* surface, const std::string& path) {
-    if (!surface) return false;
-    const bool alpha = surface->format->Amask != 0;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(const_cast<SDL_Surface*>(surface),
-                                              alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_BGR24, 0);
-    if (!s) return false;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(s->w);
-    image.height = static_cast<png_uint_32>(s->h);
-    image.format = alpha ? PNG_FORMAT_BGRA : PNG_FORMAT_BGR;
-    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, s->pixels, s->pitch, nullptr) != 0;
-    png_image_free(&image);
-    SDL_FreeSurface(s);
-    return ok;
+    const std::string png = EncodePng(surface);
+    if (png.empty()) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && written;
 }
 }  // namespace PictureCodec

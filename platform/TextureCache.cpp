@@ -68,8 +68,9 @@ SDL_Texture* TextureCache::TextureOf(std::vector<Slot>& slots, int index, const 
     slot.Failed = true;
     slot.Scale = scale;
     if (encoded.empty()) return nullptr;
-    if ((slot.Tex = DecodeIntoOwnSurface(encoded, patterns, slot))) {
-        slot.Failed = false;
+    if (Software()) {
+        slot.Tex = DecodeIntoOwnSurface(encoded, patterns, slot);
+        slot.Failed = slot.Tex == nullptr;
         return slot.Tex;
     }
     SDL_Surface* s = ImageList::Decode(encoded);
@@ -91,7 +92,6 @@ SDL_Texture* TextureCache::DecodeIntoOwnSurface(const std::string& encoded, cons
     // A software renderer's texture is a surface of its own: the picture is decoded
     // straight into it. Through a decoded copy first, a background would hold 1.9 MB
     // more at the moment of decoding (7.7 MB at 2x).
-    if (!Software()) return nullptr;
     SDL_Texture* tex = nullptr;
     Uint32 format = 0;
     int w = 0, h = 0, pitch = 0;
