@@ -22,6 +22,8 @@ int TGame::Idle() {
     FramesThisDraw = ATimer.FramesPassed();
     DrawFrame();
     FramesThisDraw = 1;
+    // A move alone changes no live area; anything else may have.
+    ADevice.SetLiveAreas(LiveAreas());
     return steps;
 }
 

@@ -57,6 +57,8 @@ struct TElement {
     const char* Name;
     void (*Draw)(TGame&);
     bool (*Take)(TGame&, const TPointerEvent&, bool taken) = nullptr;
+    // Where a pointer move may change what the element draws; none: a move never does.
+    void (*Live)(const TGame&, std::vector<TLumRect>&) = nullptr;
 };
 // An element shows always, only while a game is on, or only without one.
 enum class ShownWhen : std::uint8_t { Always, InGame, Idle };
@@ -209,6 +211,9 @@ public:
     bool PollNumberPad(const TPointerEvent& e, bool taken);
     // The pad's button under a point, topmost first; -1 for none.
     int PadButtonAt(int x, int y) const;
+    // Where a pointer move may change the frame now, in scene pixels; elsewhere the
+    // display server need not tell us of moves at all.
+    std::vector<PixelRect> LiveAreas() const;
     void DrawNumberPad();
     // Enters digit n (0 empties the cell), or toggles mark n (0 clears the marks), in
     // the selected cell, with the sounds, conflict marks and win test of an entry.

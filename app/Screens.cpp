@@ -7,6 +7,11 @@
 namespace {
 
 using Ev = TPointerEvent;
+using Areas = std::vector<TLumRect>;
+
+void LiveButton(const TLumButton& b, Areas& out) {
+    if (b.Visible) out.push_back(b.Bounds);
+}
 
 // ---------------------------------------------------------------- the elements
 
@@ -17,7 +22,8 @@ constexpr TElement kScreenFrame{"screen frame", [](TGame& g) { g.DrawScreenFrame
 #define GAME_BUTTON(name, member)                                                        \
     constexpr TElement name {                                                            \
         #member, [](TGame& g) { g.member->Draw(g.ACanvas); },                            \
-            [](TGame& g, const Ev& e, bool taken) { return g.PollButton(*g.member, e, taken); } \
+            [](TGame& g, const Ev& e, bool taken) { return g.PollButton(*g.member, e, taken); }, \
+            [](const TGame& g, Areas& out) { LiveButton(*g.member, out); }              \
     }
 GAME_BUTTON(kCloseButton, CloseButton);
 GAME_BUTTON(kMinimizeButton, MinimizeButton);
@@ -42,7 +48,8 @@ GAME_BUTTON(kWinBoard, WinButtons[2]);
             [](TGame& g, const Ev& e, bool taken) {                                      \
                 g.UpdateToolButtons();                                                   \
                 return g.PollButton(*g.member, e, taken);                                \
-            }                                                                            \
+            },                                                                           \
+            [](const TGame& g, Areas& out) { LiveButton(*g.member, out); }              \
     }
 TOOL_BUTTON(kUndoButton, UndoButton);
 TOOL_BUTTON(kRedoButton, RedoButton);
@@ -52,7 +59,8 @@ TOOL_BUTTON(kHintButton, HintButton);
 #define GAME_PANEL(name, member)                                                         \
     constexpr TElement name {                                                            \
         #member, [](TGame& g) { g.member->Draw(g.ACanvas, g.FramesThisDraw); },          \
-            [](TGame& g, const Ev& e, bool taken) { return g.PollPanel(*g.member, e, taken); } \
+            [](TGame& g, const Ev& e, bool taken) { return g.PollPanel(*g.member, e, taken); }, \
+            [](const TGame& g, Areas& out) { g.member->LiveAreas(out); }                \
     }
 GAME_PANEL(kDifficultyPanel, DifficultyPanel);
 GAME_PANEL(kSaveLoadPanel, SaveLoadPanel);
@@ -67,7 +75,10 @@ constexpr TElement kSwatches{
     [](TGame& g) {
         for (auto& s : g.StyleSwatches) s->Draw(g.ACanvas);
     },
-    [](TGame& g, const Ev& e, bool taken) { return g.PollSwatches(e, taken); }};
+    [](TGame& g, const Ev& e, bool taken) { return g.PollSwatches(e, taken); },
+    [](const TGame& g, Areas& out) {
+        for (const auto& s : g.StyleSwatches) out.push_back(s->Bounds);
+    }};
 
 constexpr TElement kBoard{
     "board", [](TGame& g) { g.DrawBoard(); },
@@ -84,11 +95,18 @@ constexpr TElement kTime{"time", [](TGame& g) { g.DrawTime(); }};
 constexpr TElement kContinueButton{
     "continue button",
     [](TGame& g) { g.DrawContinue(); },
-    [](TGame& g, const Ev& e, bool taken) { return g.ContinueOffered() ? g.PollButton(*g.ContinueButton, e, taken) : taken; }};
+    [](TGame& g, const Ev& e, bool taken) { return g.ContinueOffered() ? g.PollButton(*g.ContinueButton, e, taken) : taken; },
+    [](const TGame& g, Areas& out) {
+        if (g.ContinueOffered()) LiveButton(*g.ContinueButton, out);
+    }};
 
 constexpr TElement kNumberPad{
     "number pad", [](TGame& g) { g.DrawNumberPad(); },
-    [](TGame& g, const Ev& e, bool taken) { return g.PollNumberPad(e, taken); }};
+    [](TGame& g, const Ev& e, bool taken) { return g.PollNumberPad(e, taken); },
+    [](const TGame& g, Areas& out) {
+        if (g.ScreenState().Pad)
+            for (const auto& b : g.NumberButtons) LiveButton(*b, out);
+    }};
 
 // ---------------------------------------------------------------- the screens
 
@@ -139,6 +157,22 @@ std::span<const TScreenRow> ScreenRows(ScreenId screen) {
     case ScreenId::Solved: return kSolved;
     }
     return {};
+}
+
+std::vector<PixelRect> TGame::LiveAreas() const {
+    Areas areas;
+    if (Screen.Message)
+        MessagePanel->LiveAreas(areas);  // nothing else answers the pointer under it
+    else
+        for (const TScreenRow& row : ScreenRows(Screen.Up))
+            if (row.What->Live && ShowsNow(row.When)) row.What->Live(*this, areas);
+    std::vector<PixelRect> live;
+    live.reserve(areas.size());
+    // The widgets' rectangles include their right and bottom edges.
+    for (const TLumRect& r : areas)
+        if (r.Right >= r.Left && r.Bottom >= r.Top)
+            live.push_back(PixelRect{r.Left, r.Top, r.Right - r.Left + 1, r.Bottom - r.Top + 1});
+    return live;
 }
 
 bool TGame::ShowsNow(ShownWhen when) const {

@@ -7,6 +7,7 @@
 #include <glob.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "platform/HiRes.h"
 #include "platform/ImageList.h"
 #include "platform/PictureCodec.h"
+#include "platform/QuietPointer.h"
 #include "platform/Rasterizer.h"
 #include "platform/TextureCache.h"
 
@@ -47,6 +49,9 @@ struct Device::Impl {
     DrawList Shown, Next;  // the list on the target, and the one being drawn
     SDL_Cursor* Cursor = nullptr;
     std::string CursorPng[2];  // at 1x and 2x (empty when there is none)
+    QuietPointer Quiet;
+    bool QuietRefused = false;  // the window cannot have a quiet part
+    std::vector<PixelRect> LiveShown;  // window pixels, as last worked out
 
     // How many screen pixels a scene pixel takes: the scale, or in full screen what
     // fits the desktop (the window's own size lags behind the switch).
@@ -323,6 +328,8 @@ void Device::Finalize() {
     P->DropFrame();
     if (P->Cursor) SDL_FreeCursor(P->Cursor);
     P->Cursor = nullptr;
+    P->Quiet.Detach();  // before its parent goes
+    P->QuietRefused = false;
     if (P->Win) SDL_DestroyWindow(P->Win);
     P->Win = nullptr;
     if (P->VideoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -369,6 +376,54 @@ bool Device::UseSystemCursor(const std::string& png1x, const std::string& png2x)
 }
 
 bool Device::SystemCursor() const { return P->Cursor != nullptr || AssumedCursor; }
+
+void Device::SetLiveAreas(const std::vector<PixelRect>& live) {
+    // A drawn pointer changes the frame wherever it goes: every move must come.
+    if (!P->Win || !P->Cursor) {
+        P->Quiet.Detach();
+        return;
+    }
+    if (!P->Quiet.Attached()) {
+        // Asked once: not X11, or no input shapes, stays so.
+        if (P->QuietRefused) return;
+        if (!P->Quiet.Attach(P->Win)) {
+            P->QuietRefused = true;
+            return;
+        }
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(P->Win, &ww, &wh);
+    P->LiveShown.clear();
+    for (const PixelRect& r : live) P->LiveShown.push_back(TargetToWindow(r));
+    P->Quiet.SetLive(ww, wh, P->LiveShown);
+}
+
+const QuietPointer& Device::Quiet() const { return P->Quiet; }
+
+PixelRect Device::TargetToWindow(const PixelRect& r) const {
+    if (!P->Win) return r;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(P->Win, &ww, &wh);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (P->Gpu) {
+        int wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
+        SDL_RenderLogicalToWindow(P->Ren, static_cast<float>(r.X), static_cast<float>(r.Y), &wx0, &wy0);
+        SDL_RenderLogicalToWindow(P->Ren, static_cast<float>(r.Right()), static_cast<float>(r.Bottom()), &wx1, &wy1);
+        // Whole pixels come back: one more on each side for what was cut off.
+        x0 = wx0 - 1.0f, y0 = wy0 - 1.0f, x1 = wx1 + 1.0f, y1 = wy1 + 1.0f;
+    } else {
+        SDL_Rect box{0, 0, P->W * P->S, P->H * P->S};
+        if (ww != box.w || wh != box.h) box = P->Letterbox(ww, wh);
+        if (box.w <= 0 || box.h <= 0) return r;
+        const float sx = static_cast<float>(box.w) / static_cast<float>(P->W);
+        const float sy = static_cast<float>(box.h) / static_cast<float>(P->H);
+        x0 = box.x + r.X * sx, y0 = box.y + r.Y * sy;
+        x1 = box.x + r.Right() * sx, y1 = box.y + r.Bottom() * sy;
+    }
+    // Outwards: a pixel only partly in the area is in it.
+    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+    return PixelRect{left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
+}
 
 void Device::Reset() {
     P->Textures.Drop();

@@ -1,12 +1,16 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/Damage.h"
 
 class Canvas;
 class ImageList;
 class FontList;
 class HiResSet;
 class PatternImage;
+class QuietPointer;
 struct SDL_Window;
 
 // The drawing device: an 800x600 target drawn from a canvas' command list, at a
@@ -82,6 +86,15 @@ public:
     // window or when the driver refuses a colour cursor; the game then draws its own.
     bool UseSystemCursor(const std::string& png1x, const std::string& png2x);
     bool SystemCursor() const;
+    // Where, in target pixels, a pointer move may change the frame. With the display
+    // server drawing the pointer, moves anywhere else are not even sent to the program
+    // (X11); a drawn pointer needs them all. Cheap to call every frame.
+    void SetLiveAreas(const std::vector<PixelRect>& live);
+    // The part of the window that keeps moves from the program (its events are read
+    // with the window's).
+    const QuietPointer& Quiet() const;
+    // A target rectangle as the window pixels it covers, whole pixels outwards.
+    PixelRect TargetToWindow(const PixelRect& r) const;
     // Tests: the offscreen device behaves as if the display server drew the pointer.
     void AssumeSystemCursor() { AssumedCursor = true; }
 

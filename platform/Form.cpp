@@ -8,6 +8,7 @@
 
 #include "platform/Device.h"
 #include "platform/DisplayWait.h"
+#include "platform/QuietPointer.h"
 #include "platform/QuitSignals.h"
 #include "platform/ScreenPointer.h"
 
@@ -96,12 +97,34 @@ std::size_t Form::PollSdl(bool pump) {
     int n;
     while ((n = SDL_PeepEvents(evs, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
         for (int i = 0; i < n; ++i) {
+            // Over the quiet part no motion comes, and its presses are its own: the
+            // display server's events say what SDL cannot.
             got.clear();
-            TranslateSdlEvent(evs[i], got);
+            using Told = QuietPointer::Told;
+            const QuietPointer::Pointer told = Dev.Quiet().PointerTold(evs[i]);
+            const auto mouse = [&](InputEvent::Kind kind, int button) {
+                got.push_back(InputEvent::Mouse(kind, told.X, told.Y, button, ModifiersHeld()));
+            };
+            switch (told.What) {
+            case Told::Press:  // SDL's own report of it follows
+                PressKnown = true, PressX = told.X, PressY = told.Y;
+                continue;
+            case Told::Crossing:
+            case Told::Move: mouse(InputEvent::Kind::MouseMove, 0); break;
+            case Told::Down: mouse(InputEvent::Kind::MouseDown, MouseButtonOf(told.Button)); break;
+            case Told::Up: mouse(InputEvent::Kind::MouseUp, MouseButtonOf(told.Button)); break;
+            case Told::Nothing:
+                TranslateSdlEvent(evs[i], got);
+                for (InputEvent& e : got)
+                    if (PressKnown && (e.Type == InputEvent::Kind::MouseDown || e.Type == InputEvent::Kind::MouseUp)) {
+                        e.X = PressX, e.Y = PressY;
+                        PressKnown = false;
+                    }
+                break;
+            }
             for (InputEvent& e : got) {
-                if (e.Type == InputEvent::Kind::MouseMove || e.Type == InputEvent::Kind::MouseDown ||
-                    e.Type == InputEvent::Kind::MouseUp)
-                    Dev.WindowToTarget(e.X, e.Y);
+                const bool button = e.Type == InputEvent::Kind::MouseDown || e.Type == InputEvent::Kind::MouseUp;
+                if (e.Type == InputEvent::Kind::MouseMove || button) Dev.WindowToTarget(e.X, e.Y);
                 if (e.Type == InputEvent::Kind::Quit) Closed = true;
                 Queue.push_back(e);
             }

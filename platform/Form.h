@@ -68,5 +68,8 @@ private:
     bool OtherInput = false;
     bool Handled = false;
     int Buttons = 0;  // kShiftLeft/Right/Middle bits held
+    // The window pixel of the press or release SDL is about to report.
+    bool PressKnown = false;
+    int PressX = 0, PressY = 0;
     std::deque<InputEvent> Queue;
 };

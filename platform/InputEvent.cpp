@@ -5,15 +5,16 @@
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 
-namespace {
-int ButtonCode(Uint8 b) {
-    switch (b) {
+int MouseButtonOf(int sdlButton) {
+    switch (sdlButton) {
         case SDL_BUTTON_LEFT: return kButtonLeft;
         case SDL_BUTTON_RIGHT: return kButtonRight;
         case SDL_BUTTON_MIDDLE: return kButtonMiddle;
         default: return 0;
     }
 }
+
+namespace {
 int Mods(Uint16 m) {
     int s = 0;
     if (m & KMOD_SHIFT) s |= kShiftShift;
@@ -22,6 +23,8 @@ int Mods(Uint16 m) {
     return s;
 }
 }  // namespace
+
+int ModifiersHeld() { return Mods(SDL_GetModState()); }
 
 void TranslateSdlEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
     using K = InputEvent::Kind;
@@ -48,18 +51,18 @@ void TranslateSdlEvent(const SDL_Event& ev, std::vector<InputEvent>& out) {
             break;
         // Mouse events carry no modifiers; the state when they are polled is the nearest.
         case SDL_MOUSEMOTION:
-            e = InputEvent::Mouse(K::MouseMove, ev.motion.x, ev.motion.y, 0, Mods(SDL_GetModState()));
+            e = InputEvent::Mouse(K::MouseMove, ev.motion.x, ev.motion.y, 0, ModifiersHeld());
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             e = InputEvent::Mouse(ev.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp, ev.button.x,
-                                  ev.button.y, ButtonCode(ev.button.button), Mods(SDL_GetModState()));
+                                  ev.button.y, MouseButtonOf(ev.button.button), ModifiersHeld());
             if (!e.Button) return;
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            e = InputEvent::Mouse(K::Wheel, x, y, 0, Mods(SDL_GetModState()));
+            e = InputEvent::Mouse(K::Wheel, x, y, 0, ModifiersHeld());
             e.Delta = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
             if (!e.Delta) return;
             break;

@@ -53,6 +53,11 @@ struct InputEvent {
     }
 };
 
+// An SDL button number as a MouseButton; 0 for any other button.
+int MouseButtonOf(int sdlButton);
+// The modifier keys held now (kShiftShift, kShiftAlt, kShiftCtrl), as SDL last saw them.
+int ModifiersHeld();
+
 union SDL_Event;
 // Appends what an SDL event means to the form (nothing for events it ignores; one Char
 // per character of a text input that has a Latin-1 form).

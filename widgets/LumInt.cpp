@@ -750,6 +750,18 @@ const TLumObject* TLumForm::TopmostAt(int x, int y) const {
     return nullptr;
 }
 
+void TLumForm::LiveAreas(std::vector<TLumRect>& out) const {
+    if (!Visible) return;
+    out.push_back(Background.Bounds);
+    for (const auto& l : ListBoxes)
+        out.insert(out.end(), {l->Background.Bounds, l->Scroll.UpArrow.Bounds, l->Scroll.DownArrow.Bounds});
+    for (const auto& t : TextBoxes)
+        if (t->Scroll) out.insert(out.end(), {t->Scroll->UpArrow.Bounds, t->Scroll->DownArrow.Bounds});
+    for (const auto& b : Buttons)
+        if (b->Visible) out.push_back(b->Bounds);
+    for (const auto& e : EditBoxes) out.push_back(e->Background.Bounds);
+}
+
 void TLumForm::Update(const TPointer& p) {
     if (!Visible) return;
     // Children may share edge pixels; only the topmost one under the pointer sees it, so a

@@ -290,6 +290,9 @@ public:
     void Draw(Canvas& canvas, int framesPassed = 1);
     // The child drawn topmost at a point (a list box, button or edit box), or none.
     const TLumObject* TopmostAt(int x, int y) const;
+    // Where the pointer's moves may change the panel while it shows: its picture and
+    // every child that answers the pointer.
+    void LiveAreas(std::vector<TLumRect>& out) const;
     // A key for the focused child or the focus itself; false when nothing took it.
     // Up, Down, Home, End and the page keys go to the panel's list when it has one, and
     // otherwise move the focus back or on.

@@ -174,3 +174,83 @@ TEST_F(GamePointer, UndoRedoAndHintByButtons) {
     ClickOn(*G->UndoButton);
     EXPECT_EQ(G->Puzzle.Digit(c, r), 4);
 }
+
+// Where the display server draws the pointer, moves outside the live areas never reach
+// the game: so wherever the pointer is out there, the frame must be the one drawn with
+// the pointer nowhere, even after a rest there. Checked on a grid and just outside every
+// live area's edges, on every screen and panel.
+TEST_F(GamePointer, OutsideTheLiveAreasThePointerChangesNothing) {
+    struct Frame {
+        std::vector<DrawCmd> Cmds;
+        std::string Text;
+        bool operator==(const Frame&) const = default;
+    };
+    // One process step with the pointer there, a rest long enough for a swatch to
+    // take, then the scene.
+    const auto frameWith = [&](int x, int y) {
+        G->Pointer.X = x, G->Pointer.Y = y;
+        G->ATimerProcess();
+        Clk.T += TGame::kSwatchRest;
+        G->SwatchRest();
+        G->ACanvas.BeginFrame();
+        G->ADeviceRender();
+        return Frame{G->ACanvas.Commands(), G->ACanvas.TextBuffer()};
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Open;
+    };
+    const Case cases[] = {
+        {"idle screen", [&] { StartToIdle(); }},
+        {"board", [&] { StartEasy(); }},
+        {"pad open", [&] {
+             StartEasy();
+             int c, r;
+             ASSERT_TRUE(FindInnerEmptyCell(c, r));
+             ClickCell(c, r);
+             ASSERT_TRUE(G->ScreenState().Pad);
+         }},
+        {"level choice", [&] { StartEasy(); ClickOn(*G->NewGameButton); }},
+        {"save panel", [&] { StartEasy(); G->SaveClick(nullptr); Step(); }},
+        {"load panel", [&] { StartEasy(); G->LoadClick(nullptr); Step(); }},
+        {"help", [&] { StartEasy(); ClickOn(*G->HelpButton); }},
+        {"statistics", [&] { StartEasy(); G->OpenStatistics(nullptr); Step(); }},
+        {"exit question", [&] { StartEasy(); PressKey(kCodeEsc); }},
+        {"paused", [&] { StartEasy(); ClickOn(*G->PauseButton); }},
+        {"solved", [&] { StartEasy(); WinGame(); Step(3); }},
+        {"message", [&] { StartEasy(); G->ShowMessage("Nothing to see."); Step(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        G.reset();
+        k.Open();
+        G->ADevice.AssumeSystemCursor();
+        // The caret's blink follows the frames drawn, not the pointer.
+        for (auto& box : G->SaveLoadPanel->EditBoxes) box->BlinkPeriod = 0;
+        const std::vector<PixelRect> live = G->LiveAreas();
+        ASSERT_FALSE(live.empty());
+        const auto isLive = [&](int x, int y) {
+            return std::any_of(live.begin(), live.end(), [&](const PixelRect& r) {
+                return r.X <= x && x < r.Right() && r.Y <= y && y < r.Bottom();
+            });
+        };
+        std::vector<std::pair<int, int>> points;
+        for (int y = 0; y < 600; y += 9)
+            for (int x = 0; x < 800; x += 9) points.emplace_back(x, y);
+        for (const PixelRect& r : live)
+            for (const auto& [x, y] : {std::pair{r.X - 1, r.Y - 1}, {r.Right(), r.Y + r.H / 2}, {r.X + r.W / 2, r.Bottom()},
+                                       {r.X - 1, r.Y + r.H / 2}, {r.X + r.W / 2, r.Y - 1}, {r.Right(), r.Bottom()}})
+                points.emplace_back(x, y);
+        const Frame away = frameWith(kNowhere, kNowhere);
+        int checked = 0;
+        for (const auto& [x, y] : points) {
+            if (x < 0 || y < 0 || x >= 800 || y >= 600 || isLive(x, y)) continue;
+            ++checked;
+            if (frameWith(x, y) != away) {
+                ADD_FAILURE() << "the pointer at " << x << "," << y << " changes the frame";
+                break;
+            }
+        }
+        EXPECT_GT(checked, 50);
+    }
+}
