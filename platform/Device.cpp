@@ -508,6 +508,14 @@ void Device::WindowToTarget(int& x, int& y) const {
     y = static_cast<int>((static_cast<long long>(y - box.y) * P->H) / box.h);
 }
 
+void Device::WindowPointToTarget(int& x, int& y) const {
+    if (!P->Gpu || !P->Ren) return WindowToTarget(x, y);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(P->Ren, x, y, &lx, &ly);
+    x = static_cast<int>(std::floor(lx));
+    y = static_cast<int>(std::floor(ly));
+}
+
 bool Device::SaveScreenshot(const std::string& path) const {
     if (!P->Ren) return false;
     if (P->Frame) return PictureCodec::SavePng(P->Frame, path);

@@ -71,6 +71,9 @@ public:
     // Maps a window point to the 800x600 target where the device letterboxes the frame
     // itself (software full screen); the GPU renderer maps pointer events on its own.
     void WindowToTarget(int& x, int& y) const;
+    // Maps a window point to the 800x600 target on every path: for places read from the
+    // display server's own events, which no renderer has mapped.
+    void WindowPointToTarget(int& x, int& y) const;
 
     // PNG of the last drawn target (800N x 600N); false on failure.
     bool SaveScreenshot(const std::string& path) const;

@@ -105,6 +105,7 @@ std::size_t Form::PollSdl(bool pump) {
             const auto mouse = [&](InputEvent::Kind kind, int button) {
                 got.push_back(InputEvent::Mouse(kind, told.X, told.Y, button, ModifiersHeld()));
             };
+            bool fromServer = told.What != Told::Nothing;
             switch (told.What) {
             case Told::Press:  // SDL's own report of it follows
                 PressKnown = true, PressX = told.X, PressY = told.Y;
@@ -119,12 +120,17 @@ std::size_t Form::PollSdl(bool pump) {
                     if (PressKnown && (e.Type == InputEvent::Kind::MouseDown || e.Type == InputEvent::Kind::MouseUp)) {
                         e.X = PressX, e.Y = PressY;
                         PressKnown = false;
+                        fromServer = true;
                     }
                 break;
             }
             for (InputEvent& e : got) {
                 const bool button = e.Type == InputEvent::Kind::MouseDown || e.Type == InputEvent::Kind::MouseUp;
-                if (e.Type == InputEvent::Kind::MouseMove || button) Dev.WindowToTarget(e.X, e.Y);
+                // Places SDL passed on may be mapped already; the display server's are not.
+                if (fromServer)
+                    Dev.WindowPointToTarget(e.X, e.Y);
+                else if (e.Type == InputEvent::Kind::MouseMove || button)
+                    Dev.WindowToTarget(e.X, e.Y);
                 if (e.Type == InputEvent::Kind::Quit) Closed = true;
                 Queue.push_back(e);
             }
