@@ -30,8 +30,6 @@ bool QuietPointer::Attached() const {
 #endif
 }
 
-const std::vector<PixelRect>& QuietPointer::Live() const { return P->Live; }
-
 bool QuietPointer::Attach(SDL_Window* window) {
 #ifdef SUDOKU_HAVE_XSHAPE
     if (Attached()) return true;

@@ -31,8 +31,6 @@ public:
     // The window's size and the areas, in window pixels, where moves must come through;
     // the rest is quiet. Nothing is sent when both are as before.
     void SetLive(int width, int height, const std::vector<PixelRect>& live);
-    // The areas as last sent (tests).
-    const std::vector<PixelRect>& Live() const;
 
     // What a display server's event (a system event SDL passed on) tells of the pointer,
     // in window pixels:
