@@ -51,7 +51,6 @@ struct Device::Impl {
     std::string CursorPng[2];  // at 1x and 2x (empty when there is none)
     QuietPointer Quiet;
     bool QuietRefused = false;  // the window cannot have a quiet part
-    std::vector<PixelRect> LiveShown;  // window pixels, as last worked out
 
     // How many screen pixels a scene pixel takes: the scale, or in full screen what
     // fits the desktop (the window's own size lags behind the switch).
@@ -393,9 +392,10 @@ void Device::SetLiveAreas(const std::vector<PixelRect>& live) {
     }
     int ww = 0, wh = 0;
     SDL_GetWindowSize(P->Win, &ww, &wh);
-    P->LiveShown.clear();
-    for (const PixelRect& r : live) P->LiveShown.push_back(TargetToWindow(r));
-    P->Quiet.SetLive(ww, wh, P->LiveShown);
+    std::vector<PixelRect> inWindow;
+    inWindow.reserve(live.size());
+    for (const PixelRect& r : live) inWindow.push_back(TargetToWindow(r));
+    P->Quiet.SetLive(ww, wh, inWindow);
 }
 
 const QuietPointer& Device::Quiet() const { return P->Quiet; }

@@ -96,8 +96,6 @@ public:
     // The part of the window that keeps moves from the program (its events are read
     // with the window's).
     const QuietPointer& Quiet() const;
-    // A target rectangle as the window pixels it covers, whole pixels outwards.
-    PixelRect TargetToWindow(const PixelRect& r) const;
     // Tests: the offscreen device behaves as if the display server drew the pointer.
     void AssumeSystemCursor() { AssumedCursor = true; }
 
@@ -107,6 +105,8 @@ public:
     std::size_t TexturesHeld() const;
 
 private:
+    // A target rectangle as the window pixels it covers, whole pixels outwards.
+    PixelRect TargetToWindow(const PixelRect& r) const;
     bool AssumedCursor = false;
     struct Impl;
     std::unique_ptr<Impl> P;

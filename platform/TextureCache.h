@@ -62,8 +62,8 @@ private:
     };
     SDL_Texture* TextureOf(std::vector<Slot>& slots, int index, const std::string& encoded,
                            const PatternImage* patterns, int scale);
-    // The texture made by converting `s` into a software renderer's own surface, with
-    // the patterns' visible parts found there; nullptr when that is not the way.
+    // A software renderer's texture with the picture decoded straight into it, the
+    // patterns' visible parts found there; nullptr when the picture does not decode.
     SDL_Texture* DecodeIntoOwnSurface(const std::string& encoded, const PatternImage* patterns, Slot& slot);
     bool Software() const;
     static void FindVisible(const PatternImage& image, SDL_Surface* pixels, Slot& slot);
