@@ -140,7 +140,8 @@ int TGame::SplashBrightness(int counter) {
 }
 
 void TGame::GameTimerTimer() {
-    if (Screen.Up != ScreenId::Playing || Won) return;
+    // Givens being typed are no game yet: no time of theirs to count.
+    if (Screen.Up != ScreenId::Playing || Won || OwnPuzzle) return;
     Puzzle.Tick();  // hours wrap from 255 to 0
     ShowElapsedTime();
 }

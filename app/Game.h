@@ -327,10 +327,17 @@ public:
     void ChooseSaying();
 
     // --- hints (Hint.cpp) ---
-    // H (a hint, or the second part of the one shown) and A (its removals applied)
-    // while playing with no panel open; false for any other key.
+    // H (a hint, or the second part of the one shown) and A (what it says done) while
+    // playing with no panel open; false for any other key.
     bool HintKey(int key, int shift);
     void ShowHint();
+    // A step shows that places a digit or removes candidates.
+    bool HintApplies();
+    // Does what the shown step says: its digit placed, or its removals taken.
+    void ApplyHint();
+    void ApplyClick(TLumObject* sender);
+    // The hint put away (Esc); the next H finds the next step.
+    void EndHint();
     // The shown step's removals taken off the player's marks, as one move. A cell
     // without marks gets its candidates first, less the removals.
     void ApplyHintRemovals();
@@ -338,7 +345,8 @@ public:
     TMarkGrid HintStruckMarks();
     // The sentence in the strip: the hint's first or second part.
     const std::string& HintLine() const;
-    // The last hint is still on: same board, still playing, not timed out.
+    // The last hint is on the board: the same digits, no panel or pause over it (a
+    // notice also goes with its time).
     bool HintShowing();
     void DrawHintCells();
     // The hint's sentence while it is on, else the copyright line.
@@ -346,8 +354,9 @@ public:
     struct THintShown {
         THint Hint;
         TGrid Board{};  // the board it was given for
-        double Until = 0;
+        double Until = 0;  // a notice's end; a hint has none
         bool On = false;
+        bool Notice = false;  // a short line of the game's, not a hint
         bool SecondPart = false;  // Text2 is shown
     } HintShown;
     THintMemory HintMemory;
@@ -371,14 +380,16 @@ public:
     void StartOwnPuzzle();
     // Back to the game that was on, or the idle screen.
     void DropOwnPuzzle();
-    // Checks the givens: one solution starts a game at the level the solver finds. Said
-    // in the message box either way; true when it started.
+    // Checks the givens: one solution starts a game at the level the solver finds (after
+    // asking, when it would leave a game worth keeping). Said in the message box either
+    // way; true when the puzzle was good.
     bool PlayCheckedPuzzle(const TGrid& givens, bool own);
     // A short line in the hint's strip under the board.
     void ShowNotice(const std::string& text);
     bool OwnPuzzle = false;  // the board takes the givens of the player's own puzzle
     TPuzzle OwnPuzzleBefore;
     bool OwnPuzzleHadGame = false;
+    bool OwnPuzzleLeaves = false;  // the game it covers is worth keeping
 
     // --- the continuing game and the settings (KeptGame.cpp; their controls and keys in
     // KeepControls.cpp) ---
@@ -400,8 +411,9 @@ public:
     // Keys of the continuing game, candidates, start over and statistics; false for others.
     bool KeepKey(int key, int shift, bool repeat);
     bool ContinueOffered() const { return KeptOffered && Screen.Up == ScreenId::Idle; }
-    // A question over the game with the caller's text and what Yes does; No goes back.
-    void Ask(const std::string& text, std::function<void()> yes);
+    // A question over the game with the caller's text and what Yes does; No goes back,
+    // or does `no`.
+    void Ask(const std::string& text, std::function<void()> yes, std::function<void()> no = {});
     TKeptGame Kept;             // the game read at start-up, offered by "Continue"
     bool KeptOffered = false;
     std::string KeptNotice;     // told once the splash is over
@@ -425,8 +437,12 @@ public:
     // --- candidates, start over, the level choice's question (KeepControls.cpp) ---
     // A level chosen: asks first when it would leave an unsolved game with moves in it.
     void ChooseLevel(int level);
-    // A game the player has put work into, unsolved: the one on, or the one offered.
+    // A game the player has put work into, unsolved: the one on, the one offered, or
+    // the one a puzzle being typed covers.
     bool GameWorthKeeping() const;
+    // Whatever puts another game in the place of one worth keeping asks first (No goes
+    // back, or does `no`); `start` runs at once when nothing would be lost.
+    void ReplaceGame(std::function<void()> start, std::function<void()> no = {});
     // A move made by a control: its sound, and the board checked when digits changed.
     void PlayMove(const TMove& move);
     void FillCandidates(TLumObject* sender);
@@ -532,7 +548,7 @@ public:
     std::unique_ptr<TLumButton> NewGameButton, LoadButton, SaveButton, HelpButton, CloseButton,
         MinimizeButton, PauseButton, MarkModeButton;
     // Undo, redo and hint for the mouse, at the top bar's left end.
-    std::unique_ptr<TLumButton> UndoButton, RedoButton, HintButton;
+    std::unique_ptr<TLumButton> UndoButton, RedoButton, HintButton, ApplyButton;
     std::array<std::unique_ptr<TLumButton>, 10> NumberButtons;
     std::unique_ptr<TLumForm> DifficultyPanel, SaveLoadPanel, ConfirmPanel, HelpPanel;
     std::unique_ptr<TLumTextBox> SayingTextBox;

@@ -1,14 +1,15 @@
 // The H key: the next step of logic, or the first wrong digit, lit on the board and
 // told in the bottom strip (a long step in two parts, the second on the next H). A
-// hint never changes the board by itself; A takes the shown step's removals off the
-// player's marks as one move.
+// hint never changes the board by itself; A (or the Apply button) does what the shown
+// step says: places its digit, or takes its removals off the player's marks as one move.
 #include <algorithm>
+#include <limits>
 
 #include "app/Game.h"
 
 namespace {
-// How long the sentence stays when the board does not change.
-constexpr double kHintSeconds = 8.0;
+// A hint stays until the player acts on it or moves on; it never times out.
+constexpr double kHintForever = std::numeric_limits<double>::infinity();
 // One colour per role, apart from each other on every theme's boxes (the selection's
 // highlights are off while a hint shows): the proof, a wing's pivot, the cells that
 // lose candidates, the board digits that cause the step, a wrong digit.
@@ -18,6 +19,8 @@ constexpr Color kHintLoses = RGBA(110, 170, 255, 120);
 constexpr Color kHintCause = RGBA(30, 200, 110, 140);
 constexpr Color kHintWrong = RGBA(255, 40, 40, 150);
 constexpr Color kHintText = RGBA(255, 225, 120, 255);
+// The strip's lines are centred under the board.
+constexpr int kStripCentre = 395;
 // Said after the first part when there is a second one, if it fits.
 constexpr const char* kMoreNote = "  (H: more)";
 }  // namespace
@@ -29,26 +32,49 @@ bool TGame::HintKey(int key, int shift) {
         ShowHint();
         return true;
     }
-    if ((key == 'a' || key == 'A') && HintShowing()) {
-        ApplyHintRemovals();
+    if (key == 'a' || key == 'A') {
+        ApplyHint();
         return true;
     }
     return false;
 }
 
+bool TGame::HintApplies() {
+    if (!HintShowing() || HintShown.Hint.What != THint::Step) return false;
+    const TStep& s = HintShown.Hint.Found;
+    return s.Places() || s.RemovedCount > 0;
+}
+
+void TGame::ApplyHint() {
+    if (!BoardShown() || Won || !HintApplies()) return;
+    const TStep& s = HintShown.Hint.Found;
+    if (s.Places()) {
+        SelectedCol = s.Cell / 9;
+        SelectedRow = s.Cell % 9;
+        PlayDigit(s.Digit, false);
+        return;
+    }
+    // The marks change, the digits do not: the hint stays, and H still shows its second part.
+    ApplyHintRemovals();
+}
+
+void TGame::ApplyClick(TLumObject*) { ApplyHint(); }
+
+void TGame::EndHint() { HintShown.On = false; }
+
 void TGame::ShowHint() {
     // The second part of a long step comes before any new step.
     if (HintShowing() && !HintShown.SecondPart && !HintShown.Hint.Text2.empty()) {
         HintShown.SecondPart = true;
-        HintShown.Until = GameClock->Now() + kHintSeconds;
         return;
     }
     HintShown.Hint = MakeHint(Puzzle, HintMemory);
     // Counted in the statistics, never held against the player in play.
     GameHinted = true;
     HintShown.Board = Puzzle.Digits();
-    HintShown.Until = GameClock->Now() + kHintSeconds;
+    HintShown.Until = kHintForever;
     HintShown.On = true;
+    HintShown.Notice = false;
     HintShown.SecondPart = false;
     // The cursor goes where the player acts next: the cell the step fills, or the
     // wrong digit.
@@ -63,12 +89,11 @@ void TGame::ShowHint() {
 
 bool TGame::HintShowing() {
     if (!HintShown.On) return false;
-    // The next entry, a new or loaded game, or time: the hint is done.
-    if (Screen.Up != ScreenId::Playing || Puzzle.Digits() != HintShown.Board ||
-        GameClock->Now() >= HintShown.Until) {
-        HintShown.On = false;
-    }
-    return HintShown.On;
+    // The next entry, a new or loaded game, or a notice's time: it is done. Marks the
+    // player notes leave it on, so struck marks can be taken by hand.
+    if (Puzzle.Digits() != HintShown.Board || GameClock->Now() >= HintShown.Until) HintShown.On = false;
+    // Under a panel or the pause screen it waits, and shows again on the board.
+    return HintShown.On && Screen.Up == ScreenId::Playing;
 }
 
 TMarkGrid TGame::HintStruckMarks() {
@@ -135,11 +160,12 @@ void TGame::DrawBottomLine() {
     } else if (OwnPuzzle && GameInProgress()) {
         line = "Type your puzzle's givens. Enter plays it, Esc drops it.";
     } else {
-        AFonts[0]->TextOut(kCopyrightLine, 230, 528, RGBA(200, 200, 200, 255));
+        const int width = static_cast<int>(AFonts[0]->TextExtent(kCopyrightLine).W);
+        AFonts[0]->TextOut(kCopyrightLine, kStripCentre - width / 2, 528, RGBA(200, 200, 200, 255));
         return;
     }
     // Centred under the board, kept inside the window.
     const int width = static_cast<int>(AFonts[0]->TextExtent(line).W);
-    const int x = std::clamp(395 - width / 2, 5, std::max(5, 795 - width));
+    const int x = std::clamp(kStripCentre - width / 2, 5, std::max(5, 795 - width));
     AFonts[0]->TextOut(line, x, 528, kHintText);
 }

@@ -103,6 +103,17 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
     // Esc closes an open panel as its close button does; a reflex second Esc then asks,
     // rather than ending the game.
     if (key == kCodeEsc && !repeat && CloseOpenPanel()) return;
+    // So do the ring and then a hint over the board, before anything is asked.
+    if (key == kCodeEsc && BoardShown()) {
+        if (Screen.Pad) {
+            if (!repeat) ClosePad();
+            return;
+        }
+        if (HintShowing() && !HintShown.Notice) {
+            if (!repeat) EndHint();
+            return;
+        }
+    }
     // Characters typed in the save and load panel are its name box's, Enter's aside.
     const bool typing = Screen.Panel == PanelId::SaveLoad;
     if (PanelKey(key, shift, repeat)) {

@@ -242,18 +242,25 @@ bool Worked(const TPuzzle& p) {
 }  // namespace
 
 bool TGame::GameWorthKeeping() const {
+    // While a puzzle of one's own is typed, the game it covers is the one at stake.
+    if (OwnPuzzle) return OwnPuzzleLeaves;
     if (ContinueOffered()) return Worked(Kept.Puzzle);
-    return GameInProgress() && !Won && !OwnPuzzle && Worked(Puzzle);
+    return GameInProgress() && !Won && Worked(Puzzle);
 }
 
 // The kept game is one slot: a new game would take it, and the game left counts as
 // abandoned. So the player is asked, as before any loss.
-void TGame::ChooseLevel(int level) {
-    if (GameWorthKeeping()) {
-        Ask(ContinueOffered() ? "Leave the unfinished game?" : "Leave this game?", [this, level] { Startgame(level); });
+void TGame::ReplaceGame(std::function<void()> start, std::function<void()> no) {
+    if (!GameWorthKeeping()) {
+        start();
         return;
     }
-    Startgame(level);
+    const bool offered = ContinueOffered() || (OwnPuzzle && !OwnPuzzleHadGame);
+    Ask(offered ? "Leave the unfinished game?" : "Leave this game?", std::move(start), std::move(no));
+}
+
+void TGame::ChooseLevel(int level) {
+    ReplaceGame([this, level] { Startgame(level); });
 }
 
 // ---------------------------------------------------------------- statistics

@@ -90,12 +90,12 @@ void TGame::ContinueGame(TLumObject*) {
     Sound.Play(SoundClick);
 }
 
-void TGame::Ask(const std::string& text, std::function<void()> yes) {
+void TGame::Ask(const std::string& text, std::function<void()> yes, std::function<void()> no) {
     AskOptionButton->Visible = false;
     AskQuestion(text, [this, yes = std::move(yes)] {
         ShowPanel(PanelId::None);
         EnterPlaying();
         if (yes) yes();
-    });
+    }, std::move(no));
 }
 

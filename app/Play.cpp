@@ -165,10 +165,8 @@ void TGame::UpdateToolButtons() {
     UndoButton->Enabled = board && Puzzle.History().CanUndo();
     RedoButton->Enabled = board && Puzzle.History().CanRedo();
     HintButton->Enabled = board;
-    // The disabled face shows at once, not only at the button's next update.
-    for (TLumButton* b : {UndoButton.get(), RedoButton.get(), HintButton.get()})
-        if (!b->Enabled) b->Pattern = 3;
-        else if (b->Pattern == 3) b->Pattern = 0;
+    // Under the hint while a step shows that it can do.
+    ApplyButton->Visible = ApplyButton->Enabled = board && HintApplies();
 }
 
 void TGame::ToggleMarkMode(TLumObject*) {
@@ -278,7 +276,9 @@ void TGame::CreatePlayButtons() {
     UndoButton = tool("Undo", 5, &TGame::UndoClick);
     RedoButton = tool("Redo", 60, &TGame::RedoClick);
     HintButton = tool("Hint", 115, &TGame::HintClick);
-
+    ApplyButton = tool("Apply", 115, &TGame::ApplyClick);
+    ApplyButton->SetPosition(115, 62);
+    ApplyButton->Visible = false;
 
     for (int n = 0; n < 10; ++n) {
         const std::string caption = n == 0 ? std::string() : std::string(1, static_cast<char>('0' + n));

@@ -99,6 +99,7 @@ void TGame::CopyPuzzle() {
 
 void TGame::BeginOwnPuzzle() {
     // Kept for Esc, so a stray key costs nothing.
+    OwnPuzzleLeaves = GameWorthKeeping();
     OwnPuzzleHadGame = GameInProgress();
     OwnPuzzleBefore = Puzzle;
     if (MarkMode) ToggleMarkMode(nullptr);  // the digits typed are givens, not marks
@@ -163,18 +164,20 @@ bool TGame::PlayCheckedPuzzle(const TGrid& givens, bool own) {
     case TPuzzleCheck::Unique:
         break;
     }
-    LeaveGame();
-    StartPuzzle(TPuzzle(givens, check.Solution, check.Level));
-    Sound.Play(SoundClick);
-    const std::string level = DifficultyName(check.Level);
-    if (check.Grade.Solved)
-        ShowMessage(what + " has one solution. It is " + Article(level) + " puzzle (hardest technique: " +
-                        TechniqueName(check.Grade.Hardest) + ").",
-                    kTitle);
-    else
-        ShowMessage(what + " has one solution. It plays as " + Article(level) +
-                        " puzzle, beyond the hint's logic: the hint will find no step for it.",
-                    kTitle);
+    ReplaceGame([this, givens, check, what] {
+        LeaveGame();
+        StartPuzzle(TPuzzle(givens, check.Solution, check.Level));
+        Sound.Play(SoundClick);
+        const std::string level = DifficultyName(check.Level);
+        if (check.Grade.Solved)
+            ShowMessage(what + " has one solution. It is " + Article(level) + " puzzle (hardest technique: " +
+                            TechniqueName(check.Grade.Hardest) + ").",
+                        kTitle);
+        else
+            ShowMessage(what + " has one solution. It plays as " + Article(level) +
+                            " puzzle, beyond the hint's logic: the hint will find no step for it.",
+                        kTitle);
+    });
     return true;
 }
 
@@ -184,4 +187,5 @@ void TGame::ShowNotice(const std::string& text) {
     HintShown.Board = Puzzle.Digits();
     HintShown.Until = GameClock->Now() + kNoticeSeconds;
     HintShown.On = true;
+    HintShown.Notice = true;
 }

@@ -338,8 +338,13 @@ void TGame::LoadGameFile(const std::string& name) {
         return;
     }
 
-    // The whole game is the file's: givens, solution, marks, time; no history.
-    LeaveGame();
-    StartPuzzle(LoadedPuzzle(game));
-    GameName = name;
+    // The whole game is the file's: givens, solution, marks, time; no history. No to
+    // leaving the game on goes back to the panel.
+    ReplaceGame(
+        [this, puzzle = LoadedPuzzle(game), name] {
+            LeaveGame();
+            StartPuzzle(puzzle);
+            GameName = name;
+        },
+        [this] { ShowSaveLoadPanel(); });
 }

@@ -54,6 +54,7 @@ GAME_BUTTON(kWinBoard, WinButtons[2]);
 TOOL_BUTTON(kUndoButton, UndoButton);
 TOOL_BUTTON(kRedoButton, RedoButton);
 TOOL_BUTTON(kHintButton, HintButton);
+TOOL_BUTTON(kApplyButton, ApplyButton);
 #undef TOOL_BUTTON
 
 #define GAME_PANEL(name, member)                                                         \
@@ -119,7 +120,7 @@ constexpr TScreenRow kPlaying[] = {
     {&kScreenFrame},
     {&kCloseButton}, {&kMinimizeButton}, {&kNewGameButton}, {&kLoadButton}, {&kSaveButton}, {&kHelpButton},
     {&kMarkModeButton, InGame}, {&kStatisticsButton}, {&kCandidatesButton, InGame},
-    {&kUndoButton}, {&kRedoButton}, {&kHintButton},
+    {&kUndoButton}, {&kRedoButton}, {&kHintButton}, {&kApplyButton, InGame},
     {&kSwatches},
     {&kBoard, InGame}, {&kSaying, Idle}, {&kContinueButton, Idle},
     {&kWrongText, InGame}, {&kTime, InGame}, {&kPauseButton, InGame},
@@ -236,7 +237,8 @@ void TGame::SetScreen(TScreenState next) {
     MessagePanel->Visible = next.Message;
     SaveButton->Enabled = next.GameOn() && !OwnPuzzle;
     // The pause button works only while no panel is shown, on the running or pause screen.
-    PauseButton->Enabled = next.Panel == PanelId::None && next.Up != ScreenId::Splash && next.Up != ScreenId::Solved;
+    // A solved board's clock stands: nothing to pause.
+    PauseButton->Enabled = next.Panel == PanelId::None && next.Up != ScreenId::Splash && next.Up != ScreenId::Solved && !Won;
     const char* caption = next.PauseAsked ? "Return" : "Pause";
     if (PauseButton->Caption != caption) PauseButton->SetCaption(caption);
     UpdateToolButtons();

@@ -123,6 +123,11 @@ void TLumButton::Click() {
 
 void TLumButton::Draw(Canvas& canvas) {
     if (!Visible) return;
+    // Drawn as the button is now: a handler or the screen may have changed its flag or
+    // colours since the pointer last updated it, and the pointer may not come back soon.
+    if (!Enabled) Pattern = 3;
+    else if (Pattern == 3) Pattern = 0;
+    CaptionColor = Pattern == 3 ? DisabledColor : Pattern == 1 ? HoverColor : NormalColor;
     TLumSprite::Draw(canvas);
     if (Font && !Caption.empty()) Font->TextOut(Caption, CaptionX, CaptionY, CaptionColor);
 }

@@ -138,7 +138,8 @@ TEST_F(Scene, IdleScreenFrame) {
     EXPECT_EQ(title->Y, 5);
     const DrawCmd* copyright = FindText(kCopyrightLine);
     ASSERT_NE(copyright, nullptr);
-    EXPECT_EQ(copyright->X, 230);
+    // Centred under the board.
+    EXPECT_NEAR(copyright->X + G->AFonts[0]->TextExtent(kCopyrightLine).W / 2, 395, 1);
     EXPECT_EQ(copyright->Y, 528);
     // The idle screen has no board, time or pause button.
     EXPECT_EQ(FindText(G->PauseButton->Caption), nullptr);
@@ -149,8 +150,8 @@ TEST_F(Scene, IdleScreenFrame) {
     const Frame board = Draw();
     auto [in, out] = Diff(idle, board, {170, 75, 451, 451});
     EXPECT_GT(in, 400 * 400);
-    // The time, the pause, hint and candidates buttons.
-    EXPECT_LT(out, 60 * 40 + 100 * 30 + 50 * 26 + 56 * 26);
+    // The time, the pause, save, hint and candidates buttons.
+    EXPECT_LT(out, 60 * 40 + 2 * 100 * 30 + 50 * 26 + 56 * 26);
 }
 
 TEST_F(Scene, BoardPictureWithConflictAndPad) {
@@ -526,9 +527,8 @@ TEST_F(Scene, HintRolesStandApartInEveryTheme) {
             for (int x = slot.X; x < slot.X + slot.W; ++x) red += reddish(lit[y * 800 + x]);
         EXPECT_GT(red, 12) << "the struck mark";
     }
-    // Without the hint, none of it.
-    Clk.T += 20;
-    Step();
+    // Put away, none of it.
+    PressKey(kCodeEsc);
     const Frame plain = Draw();
     int red = 0;
     for (int y = slot.Y; y < slot.Y + slot.H; ++y)

@@ -116,17 +116,32 @@ TEST_F(GameHint, OnlyWhilePlayingWithoutAPanel) {
     EXPECT_TRUE(G->HintShowing());
 }
 
-TEST_F(GameHint, SentenceGoesWithTheNextEntryOrAfterAWhile) {
+// A hint stays however long the player looks at it, under a panel too; an entry, Esc
+// or the next H put it away. Esc puts it away without asking to end the game.
+TEST_F(GameHint, StaysUntilAnEntryOrEsc) {
     ASSERT_TRUE(Create());
     StartHard();
     PressH();
     ASSERT_TRUE(G->HintShowing());
-    Clk.T += 3;
+    const std::string text = G->HintShown.Hint.Text;
+    Clk.T += 600;
     Step();
-    EXPECT_TRUE(G->HintShowing()) << "a few seconds in";
-    Clk.T += 10;
+    EXPECT_TRUE(G->HintShowing()) << "ten minutes on";
+
+    G->OpenHelp(nullptr);
     Step();
-    EXPECT_FALSE(G->HintShowing()) << "timed out";
+    EXPECT_FALSE(G->HintShowing()) << "not over the help";
+    G->CloseHelpmenu(nullptr);
+    Step();
+    EXPECT_TRUE(G->HintShowing()) << "back with the board";
+    EXPECT_EQ(G->HintShown.Hint.Text, text);
+
+    PressKey(kCodeEsc);
+    EXPECT_FALSE(G->HintShowing()) << "Esc";
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::None) << "Esc on a hint asks nothing";
+    PressKey(kCodeEsc);
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::Confirm) << "the next Esc asks to exit";
+    PressKey('n');
 
     PressH();
     ASSERT_TRUE(G->HintShowing());
@@ -243,7 +258,7 @@ TEST_F(GameHint, AWithoutAShownStepChangesNothing) {
         int Mods = 0;               // of the A
     };
     const Case cases[] = {
-        {"the hint timed out", [&] { Clk.T += 20; Step(); }},
+        {"the hint put away with Esc", [&] { PressKey(kCodeEsc); }},
         {"the help panel over the board", [&] { G->OpenHelp(nullptr); Step(); }},
         {"paused", [&] { ClickOn(*G->PauseButton); }},
         {"a wrong digit's hint", [&] {
@@ -294,4 +309,60 @@ TEST_F(GameHint, SecondPartOnTheNextH) {
     ASSERT_TRUE(G->HintShowing());
     EXPECT_FALSE(G->HintShown.SecondPart);
     EXPECT_NE(G->HintShown.Hint.Text, first.Text) << "the next step";
+}
+
+// A, or the Apply button under Hint, does what the shown step says: a single's digit is
+// placed; a step that removes candidates has them taken, on its first part as on its
+// second, and stays so that H still shows the second part. The button shows only
+// while there is something to do.
+TEST_F(GameHint, ADoesWhatTheStepSays) {
+    struct Case {
+        const char* Name;
+        int Level;
+        std::function<bool(const THint&)> Wanted;
+        bool ByButton;
+    };
+    const auto places = [](const THint& h) { return h.What == THint::Step && h.Found.Places(); };
+    const auto twoParts = [](const THint& h) { return Removes(h) && !h.Text2.empty(); };
+    const Case cases[] = {
+        {"a single, by key", 1, places, false},
+        {"a single, by the button", 1, places, true},
+        {"the first part of a two-part step, by key", 4, twoParts, false},
+        {"the first part of a two-part step, by the button", 4, twoParts, true},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.Name);
+        G.reset();
+        ASSERT_TRUE(Create());
+        StartToIdle();
+        G->Startgame(tc.Level);
+        Step();
+        EXPECT_FALSE(G->ApplyButton->Visible) << "no hint yet";
+        ASSERT_TRUE(HintUntil(tc.Wanted, 600));
+        const THint h = G->HintShown.Hint;
+        SCOPED_TRACE(h.Text);
+        ASSERT_FALSE(G->HintShown.SecondPart);
+        Step();
+        ASSERT_TRUE(G->ApplyButton->Visible);
+        EXPECT_TRUE(G->ApplyButton->Enabled);
+        SelectCell((h.Found.Cell / 9 + 4) % 9, 0);  // the cursor elsewhere
+        const std::size_t moves = G->Puzzle.History().Done.size();
+        if (tc.ByButton) ClickOn(*G->ApplyButton);
+        else PressKey('a');
+        EXPECT_EQ(G->Puzzle.History().Done.size(), moves + 1) << "one move";
+        if (h.Found.Places()) {
+            EXPECT_EQ(G->Puzzle.Digits()[static_cast<std::size_t>(h.Found.Cell)], h.Found.Digit);
+            EXPECT_FALSE(G->HintShowing()) << "the digit is in: the hint is done";
+            EXPECT_FALSE(G->ApplyButton->Visible);
+            continue;
+        }
+        for (int k = 0; k < h.Found.RemovedCount; ++k) {
+            const auto& removal = h.Found.Removed[static_cast<std::size_t>(k)];
+            EXPECT_EQ(G->Puzzle.AllMarks()[removal.Cell] & (removal.Digits >> 1), 0) << "cell " << int{removal.Cell};
+        }
+        ASSERT_TRUE(G->HintShowing());
+        PressH();
+        EXPECT_TRUE(G->HintShown.SecondPart) << "H goes on to the second part";
+        EXPECT_EQ(G->HintLine(), h.Text2);
+    }
 }

@@ -168,6 +168,92 @@ TEST_F(KeptGameRun, CandidatesStartOverAndLeavingAGame) {
     EXPECT_TRUE(G->Settings.KeepMarks) << "the option was kept";
 }
 
+// Every way another game takes the place of one with work in it asks first, as a new
+// game does: No leaves the game (and the kept file) as they were, Yes replaces it.
+TEST_F(KeptGameRun, EveryWayToReplaceAGameWithWorkAsksFirst) {
+    const std::string other = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
+    const auto paste = [&] {
+        ShellRec.Clipboard = other;
+        Key('v', kShiftCtrl);
+    };
+    struct Case {
+        const char* Name;
+        bool FromKept;  // the game is the one offered after a restart
+        std::function<void()> Replace;
+        const char* Question;
+        PanelId AfterNo = PanelId::None;
+    };
+    const Case cases[] = {
+        {"Ctrl+V on the board", false, paste, "Leave this game?"},
+        {"Ctrl+V on the first screen, a kept game offered", true, paste, "Leave the unfinished game?"},
+        {"E, then a new game", false,
+         [&] {
+             Key('e');
+             ClickOn(*G->NewGameButton);
+             ClickOn(*G->DifficultyPanel->Buttons[1]);
+         },
+         "Leave this game?"},
+        {"E from the first screen, then a new game", true,
+         [&] {
+             Key('e');
+             ClickOn(*G->NewGameButton);
+             ClickOn(*G->DifficultyPanel->Buttons[1]);
+         },
+         "Leave the unfinished game?"},
+        {"E, a puzzle typed, Enter", false,
+         [&] {
+             Key('e');
+             paste();
+             Key(kCodeEnter);
+         },
+         "Leave this game?"},
+        {"Load", false, [&] { G->LoadGameFile("saved"); }, "Leave this game?", PanelId::SaveLoad},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.Name);
+        G.reset();
+        StartEasy();
+        G->SaveGameFile("saved");
+        G->Startgame(2);
+        Step();
+        PlaySome();
+        if (tc.FromKept) Restart();
+        std::string keptBefore, error;
+        ASSERT_TRUE(Files::ReadFile(KeptPath().string(), keptBefore, &error)) << error;
+        const TPuzzle before = tc.FromKept ? G->Kept.Puzzle : G->Puzzle;
+
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(yes ? "yes" : "no");
+            if (tc.AfterNo == PanelId::SaveLoad) G->LoadClick(nullptr);
+            tc.Replace();
+            ASSERT_EQ(G->ScreenState().Panel, PanelId::Confirm);
+            EXPECT_EQ(G->ConfirmPanel->Texts[0]->Text, tc.Question);
+            ClickOn(*G->ConfirmPanel->Buttons[yes ? 0 : 1]);
+            if (G->ScreenState().Message) G->CloseMessage(nullptr);
+            Step();
+            if (!yes) {
+                EXPECT_EQ(G->ScreenState().Panel, tc.AfterNo);
+                if (G->ScreenState().Panel != PanelId::None) G->CloseOpenPanel();
+                if (G->OwnPuzzle) PressKey(kCodeEsc);
+                if (tc.FromKept) {
+                    EXPECT_TRUE(G->ContinueOffered());
+                } else {
+                    EXPECT_EQ(G->Puzzle.Givens(), before.Givens());
+                    EXPECT_EQ(G->Puzzle.Digits(), before.Digits());
+                }
+                std::string kept;
+                ASSERT_TRUE(Files::ReadFile(KeptPath().string(), kept, &error)) << error;
+                EXPECT_EQ(kept, keptBefore) << "the kept game is as it was";
+            } else {
+                EXPECT_TRUE(G->GameInProgress());
+                EXPECT_FALSE(G->OwnPuzzle);
+                EXPECT_NE(G->Puzzle.Givens(), before.Givens()) << "replaced";
+                EXPECT_FALSE(G->ContinueOffered());
+            }
+        }
+    }
+}
+
 // The statistics as the game feeds them: a hint, a win and its best, a game left.
 TEST_F(KeptGameRun, StatisticsFromPlay) {
     StartEasy();

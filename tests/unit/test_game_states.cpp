@@ -121,29 +121,39 @@ TEST_F(GameStates, ExitQuestionEndsTheProgram) {
     }
 }
 
-// Esc with a panel open closes that panel as its close button would, over a game or
-// over the idle screen; only the next Esc asks to leave.
+// Esc with a panel or the ring open closes it as its close button (or a click off the
+// ring) would, over a game or over the idle screen; only the next Esc asks to leave.
 TEST_F(GameStates, EscClosesAnOpenPanelBeforeItAsksToLeave) {
     struct Case {
         const char* Name;
-        std::function<TLumButton&()> Opener;
+        std::function<void()> Open;
+        bool IdleToo = true;
     };
     const Case cases[] = {
-        {"help", [&]() -> TLumButton& { return *G->HelpButton; }},
-        {"load", [&]() -> TLumButton& { return *G->LoadButton; }},
-        {"level choice", [&]() -> TLumButton& { return *G->NewGameButton; }},
+        {"help", [&] { ClickOn(*G->HelpButton); }},
+        {"load", [&] { ClickOn(*G->LoadButton); }},
+        {"level choice", [&] { ClickOn(*G->NewGameButton); }},
+        {"the ring",
+         [&] {
+             int c = 0, r = 0;
+             ASSERT_TRUE(FindInnerEmptyCell(c, r));
+             ClickCell(c, r);
+             ASSERT_TRUE(G->ScreenState().Pad);
+         },
+         false},
     };
     for (const Case& c : cases) {
         for (const bool inGame : {true, false}) {
+            if (!inGame && !c.IdleToo) continue;
             SCOPED_TRACE(std::string(c.Name) + (inGame ? " over a game" : " over the idle screen"));
             G.reset();
             if (inGame) StartEasy();
             else StartToIdle();
             const TScreenState before = G->ScreenState();
-            ClickOn(c.Opener());
-            ASSERT_NE(G->ScreenState().Panel, ::PanelId::None);
+            c.Open();
+            ASSERT_NE(G->ScreenState(), before);
             PressKey(kCodeEsc);
-            EXPECT_EQ(G->ScreenState(), before) << "the panel is closed and the game goes on";
+            EXPECT_EQ(G->ScreenState(), before) << "closed, and the game goes on";
             EXPECT_FALSE(G->MainForm.IsClosed());
             PressKey(kCodeEsc);
             EXPECT_EQ(G->ScreenState().Panel, ::PanelId::Confirm);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,46 @@ TEST_F(Widgets, ButtonCaptionIsCentredAndDrawnInItsColour) {
     ASSERT_EQ(Of(DrawKind::Text).size(), 1u);
     EXPECT_EQ(Of(DrawKind::Text)[0]->Colors.c[0], kHover);
     EXPECT_EQ(TextsWritten(), (std::vector<Written>{{"Cancel", 20, 14}}));
+}
+
+// The face and caption drawn follow the button as it is when drawn, not as the last
+// pointer update left it: a button disabled before any update, a handler's new colours
+// over a hovered face, a button enabled again.
+TEST_F(Widgets, ButtonDrawsItsStateAsItIsNow) {
+    struct Case {
+        const char* Name;
+        std::function<void(TLumButton&)> Change;
+        int Pattern;
+        Color Caption;
+    };
+    const Case cases[] = {
+        {"disabled before any update", [](TLumButton& b) { b.Enabled = false; }, 3, kDisabled},
+        {"new colours while hovered",
+         [&](TLumButton& b) {
+             Step(b, 50, 40, false);
+             b.SetColors(kDisabled, kHover, kNormal);
+         },
+         1, kHover},
+        {"enabled again without an update",
+         [&](TLumButton& b) {
+             b.Enabled = false;
+             Step(b, 0, 0, false);
+             b.Enabled = true;
+         },
+         0, kNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        canvas.BeginFrame();
+        TLumButton button("button.image", "OK", 10, 20, images, &font);
+        button.SetColors(kNormal, kHover, kDisabled);
+        c.Change(button);
+        button.Draw(canvas);
+        ASSERT_EQ(Of(DrawKind::PictureBlend).size(), 1u);
+        EXPECT_EQ(Of(DrawKind::PictureBlend)[0]->Pattern, c.Pattern);
+        ASSERT_EQ(Of(DrawKind::Text).size(), 1u);
+        EXPECT_EQ(Of(DrawKind::Text)[0]->Colors.c[0], c.Caption);
+    }
 }
 
 TEST_F(Widgets, ImageOnlyButtonStartsHiddenAndEmptyCaptionDrawsOnlyTheImage) {
