@@ -31,7 +31,7 @@ constexpr RequiredImage kRequiredImages[] = {
     {"up.image", 4},       {"askmenu.image", 1},     {"sl_menu.image", 1},  {"helpmenu.image", 1},
     {"listbox.image", 1},  {"editbox.image", 2},     {"editbox_set.image", 1}, {"helptb.image", 1},
     {"fortext.image", 1},  {"mode.image", 4},         {"tool.image", 4},
-    {"msgmenu.image", 1},  {"levelmenu.image", 1},
+    {"msgmenu.image", 1},  {"levelmenu.image", 1},   {"levelmenu2.image", 1},
 };
 constexpr int kRequiredFonts = 4;
 constexpr float kInterleave[kRequiredFonts] = {2.0f, 2.0f, 3.0f, 1.0f};

@@ -50,6 +50,9 @@ struct TGameOptions {
 class TGame;
 class TPuzzleMaker;
 
+// A button's caption while the mode it stands for is on (marks, marks kept up to date).
+constexpr Color kModeOn = RGBA(0, 70, 200, 255);
+
 // One element of a screen: how it draws and how it takes the pointer. Take returns
 // whether the pointer is taken after it (widgets lower down then see it nowhere);
 // nullptr for a picture or text that takes nothing.
@@ -295,7 +298,8 @@ public:
     void CloseSLmenu(TLumObject* sender);
     void SelToLoad(TLumObject* sender);
     void LoadSave(TLumObject* sender);
-    void SaveGameFile(const std::string& name);
+    // Saves under the name, less blanks at its ends.
+    void SaveGameFile(const std::string& typed);
     void LoadGameFile(const std::string& name);
     // The save/load panel shown (again): the name box takes the keys typed from now on.
     void ShowSaveLoadPanel();
@@ -310,6 +314,9 @@ public:
     std::string SavedGamePath(const std::string& name) const;
     // The listed games' file names (UTF-8, without the ending), row by row.
     std::vector<std::string> ListedStems;
+    // The panel's title, which a refused "/" replaces for a moment.
+    std::string SaveLoadTitle;
+    static constexpr const char* kNoSlash = "A name cannot hold \"/\".";
     // The name the game on the board was loaded or saved as; empty for a new game.
     std::string GameName;
     double LastListClick = -1;  // game clock time of the last click on a row
@@ -448,6 +455,8 @@ public:
     void FillCandidates(TLumObject* sender);
     void ClearAllMarks(TLumObject* sender);
     void ToggleKeepMarks(TLumObject* sender);
+    // "Cands" and the panel's switch say whether marks are kept up to date.
+    void ShowKeepMarks();
     void OpenCandidates(TLumObject* sender);
     void AskStartOver(TLumObject* sender);
     void StartOver(bool keepTime);

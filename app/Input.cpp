@@ -68,9 +68,9 @@ void TGame::FormKeyPress(char key) {
     const int typed = key >= 'A' && key <= 'Z' ? key + 32 : static_cast<unsigned char>(key);
     if (due && typed == due) return;
     switch (static_cast<unsigned char>(key)) {
-    case '"': case '*': case '.': case '/': case ':':
-    case '<': case '>': case '?': case '\\': case '~':
-        // Characters a saved game's file name must not hold.
+    case '/':
+        // The one character a saved game's file name cannot hold: left out, and said.
+        if (Screen.Panel == PanelId::SaveLoad && !Screen.Message) SaveLoadPanel->Texts[0]->Text = kNoSlash;
         return;
     default:
         // Keys typed while the message shows answer it (Enter closes it); they are not text.
@@ -79,6 +79,7 @@ void TGame::FormKeyPress(char key) {
             return;
         }
         if (PuzzleChar(key)) return;
+        if (Screen.Panel == PanelId::SaveLoad) SaveLoadPanel->Texts[0]->Text = SaveLoadTitle;
         if (TLumForm* panel = OpenPanelForm()) panel->Type(key);
     }
 }

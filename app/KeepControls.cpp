@@ -80,6 +80,7 @@ void TGame::CreateKeepControls() {
     closeButton(*CandidatesPanel, 220);
     CandidatesPanel->MoveTo(500, 70);
     CandidatesPanel->Visible = false;
+    ShowKeepMarks();
 
     StatisticsPanel = std::make_unique<TLumForm>("sl_menu.image", 0, 0, AImages);
     StatisticsPanel->SetTint(kPanelTint);
@@ -99,8 +100,8 @@ void TGame::CreateKeepControls() {
     StatisticsPanel->MoveTo(170, 70);
     StatisticsPanel->Visible = false;
 
-    // In the level choice's title band, while a game is on.
-    StartOverButton = button(*DifficultyPanel, "Start over", 118, 6, &TGame::AskStartOver);
+    // Under the levels, while a game is on (the panel grows a row for it).
+    StartOverButton = button(*DifficultyPanel, "Start over", 77, 114, &TGame::AskStartOver);
     StartOverButton->Visible = false;
     // Between the question and its answers, for start over only.
     AskOptionButton = button(*ConfirmPanel, "Time: kept", 77, 31, nullptr);
@@ -185,10 +186,12 @@ void TGame::PlayMove(const TMove& move) {
     if (move.ChangesDigits()) CheckBoard();
 }
 
+// Over the running board, which stays in sight with its clock going: the panel is for
+// the marks on it.
 void TGame::OpenCandidates(TLumObject*) {
-    if (!GameInProgress() || Won) return;
-    CandidatesPanel->Buttons[2]->SetCaption(Settings.KeepMarks ? "Keep: on" : "Keep: off");
-    OpenPanel(PanelId::Candidates);
+    if (!BoardShown() || Won) return;
+    ShowPanel(PanelId::Candidates);
+    Sound.Play(SoundClick);
 }
 
 // From the panel the game goes on at once with the marks in place.
@@ -202,9 +205,15 @@ void TGame::ClearAllMarks(TLumObject*) {
     if (!Won) PlayMove(Puzzle.ClearAllMarks());
 }
 
+void TGame::ShowKeepMarks() {
+    const bool on = Settings.KeepMarks;
+    CandidatesPanel->Buttons[2]->SetCaption(on ? "Keep: on" : "Keep: off");
+    CandidatesButton->NormalColor = CandidatesButton->DisabledColor = on ? kModeOn : kCaption;
+}
+
 void TGame::ToggleKeepMarks(TLumObject*) {
     Settings.KeepMarks = !Settings.KeepMarks;
-    CandidatesPanel->Buttons[2]->SetCaption(Settings.KeepMarks ? "Keep: on" : "Keep: off");
+    ShowKeepMarks();
     ShowNotice(Settings.KeepMarks ? "Marks are kept up to date as digits come and go (K turns it off)."
                                   : "Marks are left as they are (K keeps them up to date).");
     Sound.Play(SoundClick);

@@ -10,7 +10,6 @@
 #include "sudoku/Rules.h"
 
 namespace {
-constexpr Color kMarksOn = RGBA(0, 70, 200, 255);
 constexpr Color kPadMarked = RGBA(120, 210, 255, 255);
 // Pad ring around a cell's corner, by button index (0 is the blank button on the left).
 constexpr int kPadOffset[10][2] = {
@@ -173,8 +172,8 @@ void TGame::ToggleMarkMode(TLumObject*) {
     MarkMode = !MarkMode;
     MarkModeButton->SetCaption(MarkMode ? "Marks" : "Digits");
     // Blue while marks are on, so the mode shows at a glance.
-    MarkModeButton->SetColors(MarkMode ? kMarksOn : RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255),
-                              MarkMode ? kMarksOn : RGBA(0, 0, 0, 255));
+    MarkModeButton->SetColors(MarkMode ? kModeOn : RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255),
+                              MarkMode ? kModeOn : RGBA(0, 0, 0, 255));
     // The pad says it too: small digits, as the marks are drawn.
     for (auto& b : NumberButtons) {
         b->Font = MarkMode ? AFonts[0] : AFonts[2];
@@ -187,7 +186,7 @@ void TGame::ToggleMarkMode(TLumObject*) {
 
 void TGame::BoardMouseDown(int button, int x, int y, bool padWasOpen) {
     // Only a board the player can see takes presses: not under the pause screen or a panel.
-    if (Screen.Up != ScreenId::Playing || Won) return;
+    if (Screen.Up != ScreenId::Playing || AnyPanelVisible() || Won) return;
     if (button == kButtonLeft) {
         if (!OnBoard(x, y)) return;
         int c = 0, r = 0;
@@ -277,7 +276,7 @@ void TGame::CreatePlayButtons() {
     RedoButton = tool("Redo", 60, &TGame::RedoClick);
     HintButton = tool("Hint", 115, &TGame::HintClick);
     ApplyButton = tool("Apply", 115, &TGame::ApplyClick);
-    ApplyButton->SetPosition(115, 62);
+    ApplyButton->SetPosition(115, 66);
     ApplyButton->Visible = false;
 
     for (int n = 0; n < 10; ++n) {

@@ -174,7 +174,7 @@ std::vector<TListedGame> SavedGames() {
 void TGame::OpenSaveLoadAs(const char* mode, const char* title) {
     ClosePad();
     SaveLoadPanel->Buttons[1]->SetCaption(mode);
-    SaveLoadPanel->Texts[0]->Text = title;
+    SaveLoadPanel->Texts[0]->Text = SaveLoadTitle = title;
     // A save starts from the game's own name, selected so that typing replaces it.
     TLumEditBox& edit = *SaveLoadPanel->EditBoxes[0];
     edit.SetText(std::string(mode) == "Save" ? GameName : std::string());
@@ -275,7 +275,10 @@ std::string TGame::SavedGamePath(const std::string& name) const {
     return SavePath(name);
 }
 
-void TGame::SaveGameFile(const std::string& name) {
+void TGame::SaveGameFile(const std::string& typed) {
+    // Blanks at the ends are easily typed and never seen: not part of the name.
+    const std::size_t first = typed.find_first_not_of(' '), last = typed.find_last_not_of(' ');
+    const std::string name = first == std::string::npos ? std::string() : typed.substr(first, last - first + 1);
     const std::string path = SavedGamePath(name);
     std::string error;
     bool inFolder = false;  // the folder had its say in the failure
@@ -295,6 +298,8 @@ void TGame::SaveGameFile(const std::string& name) {
             [this] {
                 OverwriteConfirmed = false;
                 ShowSaveLoadPanel();
+                // The name stays, to be changed rather than typed again.
+                SaveLoadPanel->EditBoxes[0]->SetText(PendingSaveName);
             });
         ConfirmKind = ConfirmOverwrite;
         TScreenState next = Screen;

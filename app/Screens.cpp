@@ -231,8 +231,15 @@ void TGame::SetScreen(TScreenState next) {
     ConfirmPanel->Visible = next.Panel == PanelId::Confirm;
     CandidatesPanel->Visible = next.Panel == PanelId::Candidates;
     StatisticsPanel->Visible = next.Panel == PanelId::Statistics;
-    // Starting over is for a game on and not yet won.
-    StartOverButton->Visible = next.GameOn() && !Won;
+    // Starting over is for a game on and not yet won; the level choice grows a row for it.
+    if (const bool startOver = next.GameOn() && !Won; StartOverButton->Visible != startOver) {
+        StartOverButton->Visible = startOver;
+        const TLumSprite& was = DifficultyPanel->Background;
+        TLumSprite grown(startOver ? "levelmenu2.image" : "levelmenu.image", static_cast<int>(was.X), static_cast<int>(was.Y),
+                         AImages);
+        grown.Tint = was.Tint;
+        DifficultyPanel->Background = grown;
+    }
     if (next.Panel != PanelId::Confirm || ConfirmKind != ConfirmOther) AskOptionButton->Visible = false;
     MessagePanel->Visible = next.Message;
     SaveButton->Enabled = next.GameOn() && !OwnPuzzle;

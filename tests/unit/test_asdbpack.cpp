@@ -112,6 +112,7 @@ const ImageCase kImages[] = {
     {"listbox.image", 400, 240, 1, false},   {"editbox.image", 300, 30, 2, false},
     {"editbox_set.image", 2, 18, 1, false},  {"helptb.image", 270, 380, 1, false},
     {"fortext.image", 450, 72, 1, false},    {"levelmenu.image", 250, 116, 1, false},
+    {"levelmenu2.image", 250, 152, 1, false},
 };
 
 TEST_F(PackedArchive, EveryImageHasItsPatternSizeCountAndFormat) {

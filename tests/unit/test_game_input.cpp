@@ -262,12 +262,12 @@ TEST_F(GameInput, TypedCharacters) {
     ClickOn(*G->SaveButton);
     TLumEditBox& box = *G->SaveLoadPanel->EditBoxes[0];
     ASSERT_TRUE(box.Focused);
-    for (char dropped : {'"', '*', '.', '/', ':', '<', '>', '?', '\\', '~'}) Char(dropped);
+    Char('/');  // the one character a file name cannot hold
     EXPECT_EQ(box.Text, "");
-    for (char kept : {'a', 'Z', '5', ' ', '\xE9', '-'}) Char(kept);
-    EXPECT_EQ(box.Text, "aZ5 \xE9-");
+    for (char kept : {'a', 'Z', ':', ' ', '\xE9', '?', '.', '\\', '-'}) Char(kept);
+    EXPECT_EQ(box.Text, "aZ: \xE9?.\\-");
     Char('\b');
-    EXPECT_EQ(box.Text, "aZ5 \xE9");
+    EXPECT_EQ(box.Text, "aZ: \xE9?.\\");
 }
 
 TEST_F(GameInput, HoveringEverySwatchKeepsOneBackgroundInMemory) {

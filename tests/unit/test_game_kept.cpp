@@ -131,9 +131,23 @@ TEST_F(KeptGameRun, CandidatesStartOverAndLeavingAGame) {
     PressKey('6', kShiftCtrl);
     EXPECT_EQ(G->Puzzle.Marks(c, r), MarkBit(6)) << "Ctrl+digit marks as Shift+digit does";
 
-    // K keeps marks up to date; it is a setting, written for the next run.
+    // The candidates panel lies over the running board: no pause, the clock goes on.
+    ClickOn(*G->CandidatesButton);
+    ASSERT_EQ(G->ScreenState().Panel, PanelId::Candidates);
+    EXPECT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    const TElapsedTime shown = G->Puzzle.Time();
+    Clk.T += 3;
+    Step();
+    EXPECT_NE(G->Puzzle.Time(), shown) << "the clock runs";
+    PressKey(kCodeEsc);
+    EXPECT_EQ(G->ScreenState().Panel, PanelId::None);
+
+    // K keeps marks up to date, and "Cands" says so; it is a setting, written for the
+    // next run.
+    EXPECT_NE(G->CandidatesButton->NormalColor, kModeOn);
     PressKey('k');
     EXPECT_TRUE(G->Settings.KeepMarks);
+    EXPECT_EQ(G->CandidatesButton->NormalColor, kModeOn);
     PressKey('c');
     PressKey('0' + Solution(c, r));
     PressKey(kCodeDelete);
@@ -166,6 +180,7 @@ TEST_F(KeptGameRun, CandidatesStartOverAndLeavingAGame) {
 
     Restart();
     EXPECT_TRUE(G->Settings.KeepMarks) << "the option was kept";
+    EXPECT_EQ(G->CandidatesButton->NormalColor, kModeOn);
 }
 
 // Every way another game takes the place of one with work in it asks first, as a new

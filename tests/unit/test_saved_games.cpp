@@ -358,6 +358,10 @@ TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
     PressEnter();  // the edit box empties itself after its handler
     EXPECT_EQ(Edit().Text, "");
     ASSERT_TRUE(G->ConfirmPanel->Visible);
+    PressKey('n');
+    EXPECT_EQ(Edit().Text, "dup") << "No gives the name back, after Enter too";
+    PressEnter();
+    ASSERT_TRUE(G->ConfirmPanel->Visible);
     G->YesClick(nullptr);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
     EXPECT_EQ(Slurp("Saves/dup.sud"), FormatSavedGame(Capture(*G)));
@@ -368,6 +372,24 @@ TEST_F(SavedGamesTest, OverwriteQuestionNoKeepsPanelYesRewritesEvenAfterEnter) {
     EXPECT_EQ(G->GameState(), TGame::Playing);
     EXPECT_TRUE(G->PauseButton->Enabled);
     EXPECT_FALSE(fs::exists("Saves/.sud"));
+}
+
+// The name box keeps every character a file name can hold; "/" is left out and the
+// panel says so; blanks at the ends are not part of the name.
+TEST_F(SavedGamesTest, NameKeepsWhatAFileNameCanHold) {
+    Start();
+    G->SaveClick(nullptr);
+    Edit().SetText("");
+    const std::string title = G->SaveLoadPanel->Texts[0]->Text;
+    for (char c : std::string(" a/")) Char(c);
+    EXPECT_EQ(G->SaveLoadPanel->Texts[0]->Text, TGame::kNoSlash);
+    for (char c : std::string("b:?\xE9*\"<> ")) Char(c);
+    EXPECT_EQ(G->SaveLoadPanel->Texts[0]->Text, title) << "the title is back with the next character";
+    EXPECT_EQ(Edit().Text, " ab:?\xE9*\"<> ");
+    PressEnter();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_regular_file("Saves/ab:?\xC3\xA9*\"<>.sud"));
+    EXPECT_EQ(G->GameName, "ab:?\xE9*\"<>");
 }
 
 TEST_F(SavedGamesTest, KeyTypedWhileThePanelWasHiddenIsNotTaken) {
@@ -534,12 +556,14 @@ TEST_F(SavedGamesTest, PanelShownAgainAfterTheQuestionTakesNoKeyTypedMeanwhile) 
         Step(3);
         EXPECT_TRUE(G->SaveLoadPanel->Visible);
         EXPECT_FALSE(G->ConfirmPanel->Visible);
-        EXPECT_EQ(Edit().Text, "");
+        // After No the name is back, to be changed.
+        const std::string kept = c.Answer[0] == 'N' ? "dup" : "";
+        EXPECT_EQ(Edit().Text, kept);
         EXPECT_FALSE(fs::exists("Saves/.sud"));
         // What is typed now goes to the name box.
                 Char('y');
         Step();
-        EXPECT_EQ(Edit().Text, "y");
+        EXPECT_EQ(Edit().Text, kept + "y");
         G->CloseSLmenu(nullptr);
     }
 }
