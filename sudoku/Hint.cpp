@@ -76,10 +76,16 @@ struct Parts {
 Parts Pack(const std::vector<std::string>& pieces, const std::string& end) {
     Parts p;
     std::string* line = &p.One;
+    // Pieces end in the blank before the next; a line ends without one.
+    const auto trimmed = [](std::string& text) {
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+    };
     for (const std::string& piece : pieces) {
         if (line == &p.One && !line->empty() && StripWidth(*line + piece) > kStripWidth) line = &p.Two;
         *line += piece;
     }
+    trimmed(p.One);
+    trimmed(p.Two);
     p.Two += p.Two.empty() ? end : " " + end;
     return p;
 }

@@ -201,6 +201,48 @@ TEST(MakeHint, AdvancedStepsNameTheCellsTheyLight) {
     EXPECT_TRUE(seen.count(Technique::ForcingChain));
 }
 
+// Every sentence of every technique met on the way through puzzles of each level reads
+// cleanly, on its own and with its two parts joined as the solver prints them: no
+// doubled or stray blank, no comma before a stop or another comma.
+TEST(MakeHint, SentencesHaveNoDoubledBlanksOrStrayCommas) {
+    const auto faults = [](const std::string& text, bool continues) {
+        std::string found;
+        for (const char* bad : {"  ", " ,", " .", ",.", ",,", ".,", ", :", " :"})
+            if (text.find(bad) != std::string::npos) found += std::string(" \"") + bad + "\"";
+        if (text.empty()) found += " empty";
+        else if (text.front() == ' ' || text.back() == ' ') found += " a blank at an end";
+        else if (!continues && text.back() != '.' && text.back() != ')') found += " no stop at the end";
+        return found;
+    };
+    std::set<Technique> seen;
+    const auto check = [&](const THint& h) {
+        seen.insert(h.Found.Tech);
+        const bool two = !h.Text2.empty();
+        EXPECT_EQ(faults(h.Text, two), "") << h.Text;
+        if (two) {
+            EXPECT_EQ(faults(h.Text2, false), "") << h.Text2;
+            EXPECT_EQ(faults(h.Text + " " + h.Text2, false), "") << h.Text << " / " << h.Text2;
+        }
+    };
+    for (int level = 1; level <= 4; ++level)
+        for (std::uint64_t seed = 1; seed <= 12; ++seed)
+            WalkHints(MakeLevel(level, seed), [&](const TGrid&, const THint& h) { check(h); });
+    // A puzzle of a public list of hard ones whose forcing chains fill the first line.
+    const std::string hard = "4...3.......6..8..........1....5..9..8....6...7.2........1.27..5.3....4.9........";
+    TGrid givens{};
+    for (std::size_t i = 0; i < 81; ++i)
+        givens[9 * (i % 9) + i / 9] = static_cast<std::uint8_t>(hard[i] == '.' ? 0 : hard[i] - '0');
+    TGrid board = givens;
+    THintMemory memory;
+    for (int guard = 0; guard < 300; ++guard) {
+        const THint h = MakeHint(givens, board, memory);
+        if (h.What != THint::Step) break;
+        check(h);
+        if (h.Found.Places()) board[static_cast<std::size_t>(h.Found.Cell)] = static_cast<std::uint8_t>(h.Found.Digit);
+    }
+    EXPECT_TRUE(seen.count(Technique::ForcingChain));
+}
+
 TEST(MakeHint, WingsTellPivotFromPincersAndSubsetsTheirUnit) {
     bool sawWing = false, sawHidden = false;
     for (std::uint64_t seed = 1; seed <= 40 && !(sawWing && sawHidden); ++seed) {
