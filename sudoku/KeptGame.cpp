@@ -162,7 +162,7 @@ std::string FormatKeptGame(const TKeptGame& game) {
     std::ostringstream out;
     out << kMagic << '\n';
     out << "level " << p.DifficultyName() << '\n';
-    out << "time " << int{p.Time().Hours} << ' ' << int{p.Time().Minutes} << ' ' << int{p.Time().Seconds} << '\n';
+    out << "time " << p.Time().Hours << ' ' << int{p.Time().Minutes} << ' ' << int{p.Time().Seconds} << '\n';
     out << "record " << game.Record << ' ' << (game.Hinted ? 1 : 0) << '\n';
     PutGrid(out, "givens", p.Givens());
     PutGrid(out, "solution", p.Solution());
@@ -193,7 +193,7 @@ bool ParseKeptGame(std::string_view text, TKeptGame& game, std::string& error) {
         error = in.Error.empty() ? "not a kept game" : in.Error;
         return false;
     }
-    if (time[0] < 0 || time[0] > 255 || time[1] < 0 || time[1] > 59 || time[2] < 0 || time[2] > 59)
+    if (time[0] < 0 || time[0] > kMaxHours || time[1] < 0 || time[1] > 59 || time[2] < 0 || time[2] > 59)
         return error = "the time is out of range", false;
     if (record[0] < 0 || (record[1] != 0 && record[1] != 1)) return error = "the record is malformed", false;
     bool hasSolution = false;
@@ -215,7 +215,7 @@ bool ParseKeptGame(std::string_view text, TKeptGame& game, std::string& error) {
             const std::size_t i = static_cast<std::size_t>(TPuzzle::Index(c, r));
             puzzle.Place(c, r, digits[i], static_cast<TMarks>(marks[i]));
         }
-    puzzle.SetTime({static_cast<std::uint8_t>(time[0]), static_cast<std::uint8_t>(time[1]),
+    puzzle.SetTime({static_cast<std::uint32_t>(time[0]), static_cast<std::uint8_t>(time[1]),
                     static_cast<std::uint8_t>(time[2])});
     if (!puzzle.RestoreHistory(std::move(history))) return error = "the move history names a given cell", false;
     game.Puzzle = std::move(puzzle);

@@ -70,6 +70,21 @@ TEST_F(KeptGameRun, LeftInTheMiddleComesBackWithBoardMarksTimeAndHistory) {
     EXPECT_TRUE(G->Puzzle.History().CanRedo());
 }
 
+// A game kept at 255:59:50 and won 14 seconds later took 256 hours and 4 seconds.
+TEST_F(KeptGameRun, TheClockGoesOnPastTwoHundredFiftyFiveHours) {
+    StartEasy();
+    SetGameTime({255, 59, 50});
+    Restart();
+    PressKey(kCodeEnter);
+    ASSERT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    for (int i = 0; i < 14; ++i) G->GameTimerTimer();
+    EXPECT_EQ(G->ElapsedTimeText, "256:00:04");
+    WinGame();
+    ASSERT_EQ(G->GameState(), TGame::Solved);
+    EXPECT_EQ(G->WinInfo.Seconds, 256 * 3600 + 4);
+    EXPECT_EQ(G->Statistics()->Level(1).Best, 256 * 3600 + 4);
+}
+
 TEST_F(KeptGameRun, NotOfferedWhenSolvedOrNeverStarted) {
     StartToIdle();
     Restart();
