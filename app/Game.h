@@ -424,6 +424,9 @@ public:
     TKeptGame Kept;             // the game read at start-up, offered by "Continue"
     bool KeptOffered = false;
     std::string KeptNotice;     // told once the splash is over
+    bool KeepBlocked = false;   // a damaged kept file could not be set aside: nothing goes over it
+    bool KeepFailing = false;   // the last write of the kept game failed
+    std::string KeepFailure;    // why, told once at the next chance
     std::uint64_t GameSerial = 0;  // counts games put on the board
     struct TKeptStamp {
         std::uint64_t Revision = 0, Serial = 0;

@@ -31,7 +31,7 @@ std::string ClockText(int seconds) {
     return text;
 }
 
-int Seconds(const TElapsedTime& t) { return t.Hours * 3600 + t.Minutes * 60 + t.Seconds; }
+int Seconds(const TElapsedTime& t) { return static_cast<int>(t.Hours) * 3600 + t.Minutes * 60 + t.Seconds; }
 
 const char* LevelTitle(int level) {
     static const char* names[] = {"", "Easy", "Medium", "Hard", "Expert"};

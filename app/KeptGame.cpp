@@ -12,26 +12,25 @@
 namespace {
 constexpr const char* kKeptFile = "continue.game";
 constexpr const char* kSettingsFile = "settings.ini";
-// A kept game with its history is a few kilobytes; far more is no kept game.
-constexpr std::size_t kMaxKeptBytes = 8u << 20;
+constexpr const char* kSetAside = ".damaged";
 
-bool WriteUserFile(const std::string& path, const std::string& text) {
-    std::string error;
-    if (path.empty()) return false;
-    if (Paths::MakeFolderOf(path, &error) && Files::WriteFileAtomic(path, text, &error)) return true;
-    std::fprintf(stderr, "sudoku: cannot write %s: %s\n", path.c_str(), error.c_str());
-    return false;
+// False with the reason in `error`.
+bool WriteUserFile(const std::string& path, const std::string& text, std::string& error) {
+    return Paths::MakeFolderOf(path, &error) && Files::WriteFileAtomic(path, text, &error);
 }
 }  // namespace
 
 void TGame::ReadUserFiles() {
     std::string text, error;
     const std::string settings = Paths::ConfigFile(kSettingsFile);
+    const std::string path = Paths::UserFile(kKeptFile);
+    // What a write cut short by a kill left behind.
+    if (!settings.empty()) Files::RemoveStaleTemporaries(Files::FolderOf(settings), kSettingsFile);
+    if (!path.empty()) Files::RemoveStaleTemporaries(Files::FolderOf(path), kKeptFile);
     // Missing or unreadable: the defaults.
     if (!settings.empty() && Files::ReadFile(settings, text, nullptr, 64 * 1024)) Settings = ParseSettings(text);
     SettingsWritten = Settings;
 
-    const std::string path = Paths::UserFile(kKeptFile);
     if (path.empty() || !Files::FileExists(path)) return;
     TKeptGame game;
     if (Files::ReadFile(path, text, &error, kMaxKeptBytes) && ParseKeptGame(text, game, error)) {
@@ -42,15 +41,20 @@ void TGame::ReadUserFiles() {
         }
         return;
     }
-    std::error_code ec;
-    std::filesystem::rename(path, path + ".damaged", ec);
-    KeptNotice = "The game left unfinished last time could not be read (" + Files::Utf8ToLatin1(error) +
-                 "); it was set aside as " + std::string(kKeptFile) + ".damaged.";
+    KeptNotice = "The game left unfinished last time could not be read (" + Files::Utf8ToLatin1(error) + ")";
+    std::string movedTo, why;
+    if (Files::RenameToFreeName(path, kSetAside, movedTo, &why)) {
+        KeptNotice += "; it was set aside as " + Files::Utf8ToLatin1(std::filesystem::path(movedTo).filename().string()) + ".";
+    } else {
+        // Left where it is, and nothing written over it.
+        KeepBlocked = true;
+        KeptNotice += " nor set aside (" + Files::Utf8ToLatin1(why) + "); no game is kept until it is moved.";
+    }
 }
 
 void TGame::KeepGame() {
     const std::string path = Paths::UserFile(kKeptFile);
-    if (path.empty()) return;
+    if (path.empty() || KeepBlocked) return;
     KeptStamp = {Puzzle.Revision(), GameSerial, Won};
     if (Won) {
         std::error_code ec;
@@ -69,15 +73,32 @@ void TGame::KeepGame() {
     }
     game.Record = GameRecord;
     game.Hinted = GameHinted;
-    WriteUserFile(path, FormatKeptGame(game));
+    std::string error;
+    if (WriteUserFile(path, FormatKeptGame(game), error)) {
+        KeepFailing = false;
+        KeepFailure.clear();
+        return;
+    }
+    // Told once while it goes on failing; every later move tries again.
+    if (KeepFailing) return;
+    KeepFailing = true;
+    std::fprintf(stderr, "sudoku: cannot write %s: %s\n", path.c_str(), error.c_str());
+    KeepFailure = "This game is not being kept: " + Files::Utf8ToLatin1(error) + " (" + Files::Utf8ToLatin1(path) + ").";
 }
 
 void TGame::KeepWhatChanged() {
     if (!Started) return;
     if (KeptStamp != TKeptStamp{Puzzle.Revision(), GameSerial, Won}) KeepGame();
+    if (!KeepFailure.empty() && !Screen.Message && !Destroyed) {
+        ShowMessage(KeepFailure, "Continuing game");
+        KeepFailure.clear();
+    }
     if (Settings != SettingsWritten) {
         SettingsWritten = Settings;
-        WriteUserFile(Paths::ConfigFile(kSettingsFile), FormatSettings(Settings));
+        const std::string settings = Paths::ConfigFile(kSettingsFile);
+        std::string error;
+        if (!settings.empty() && !WriteUserFile(settings, FormatSettings(Settings), error))
+            std::fprintf(stderr, "sudoku: cannot write %s: %s\n", settings.c_str(), error.c_str());
     }
 }
 

@@ -169,8 +169,9 @@ int PrintPuzzles(const TCommandLine& options, std::ostream& err, const std::stri
         err << program << ": cannot draw the PDF: " << pdf.Error() << '\n';
         return 1;
     }
-    // Written beside and renamed over: a failed write leaves an older file whole.
-    if (!Files::WriteFileAtomic(options.Output, bytes, &error)) {
+    // Written beside and renamed over: a failed write leaves an older file whole. A
+    // device or a pipe named as the output (/dev/stdout) is written into.
+    if (!Files::WriteFileAtomic(options.Output, bytes, &error, Files::Special::WriteInto)) {
         err << program << ": cannot write " << options.Output << ": " << error << '\n';
         return 1;
     }

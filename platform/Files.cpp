@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 namespace Files {
@@ -65,35 +66,107 @@ bool ReadFile(const std::string& path, std::string& out, std::string* error, std
     return true;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
-    const std::string tmp = path + ".tmp-" + std::to_string(getpid());
-    auto fail = [&](int err, int fd) {
-        if (error) *error = std::strerror(err);
-        if (fd >= 0) close(fd);
-        unlink(tmp.c_str());
-        return false;
-    };
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+namespace {
+
+constexpr const char* kNotRegular = "not a regular file";
+// Names tried for a temporary or a file set aside before giving up.
+constexpr int kNamesTried = 100;
+
+bool Failed(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+// 0, or the errno of the write that failed.
+int WriteAll(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail(errno, fd);
+            return errno;
         }
         done += static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0) return fail(errno, fd);
-    if (close(fd) != 0) return fail(errno, -1);
-    if (rename(tmp.c_str(), path.c_str()) != 0) return fail(errno, -1);
+    return 0;
+}
+
+// A device or a FIFO is written into as it is: it cannot be replaced, and should not be.
+bool WriteInto(const std::string& path, const std::string& data, std::string* error) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return Failed(error, std::strerror(errno));
+    // What was looked at by name is what was opened.
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+        close(fd);
+        return Failed(error, kNotRegular);
+    }
+    int err = WriteAll(fd, data);
+    if (close(fd) != 0 && err == 0) err = errno;
+    return err == 0 || Failed(error, std::strerror(err));
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error, Special special) {
+    // What is there decides where the bytes go: `target` is the regular file replaced.
+    std::string target = path;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            if (stat(path.c_str(), &st) != 0)
+                return Failed(error, errno == ENOENT ? "a link that leads nowhere" : std::strerror(errno));
+            if (S_ISREG(st.st_mode)) {
+                char* resolved = realpath(path.c_str(), nullptr);
+                if (!resolved) return Failed(error, std::strerror(errno));
+                target = resolved;
+                free(resolved);
+            }
+        }
+        if (S_ISDIR(st.st_mode)) return Failed(error, std::strerror(EISDIR));
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+            if (special == Special::WriteInto) return WriteInto(path, data, error);
+            return Failed(error, kNotRegular);
+        }
+        if (!S_ISREG(st.st_mode)) return Failed(error, kNotRegular);
+    } else if (errno != ENOENT) {
+        return Failed(error, std::strerror(errno));
+    }
+
+    // A name of our own, made here: whatever already has it (a link planted there, a
+    // file of a process long gone) is neither followed nor written over.
+    const std::string stem = target + ".tmp-" + std::to_string(getpid());
+    std::string tmp;
+    int fd = -1;
+    for (int n = 1; n <= kNamesTried && fd < 0; ++n) {
+        tmp = n == 1 ? stem : stem + "-" + std::to_string(n);
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return Failed(error, std::strerror(errno));
+    auto fail = [&](int err) {
+        unlink(tmp.c_str());
+        return Failed(error, std::strerror(err));
+    };
+    if (const int err = WriteAll(fd, data); err != 0) {
+        close(fd);
+        return fail(err);
+    }
+    if (fsync(fd) != 0) {
+        const int err = errno;
+        close(fd);
+        return fail(err);
+    }
+    if (close(fd) != 0) return fail(errno);
+    if (rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
     // Make the rename itself durable.
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
         close(dfd);
@@ -112,7 +185,14 @@ pid_t TemporaryOwner(const std::string& name, const std::string& ending) {
     if (first == last || *first == '0') return 0;
     long pid = 0;
     const auto [end, ec] = std::from_chars(first, last, pid);
-    if (ec != std::errc() || end != last || pid <= 0 || pid != static_cast<pid_t>(pid)) return 0;
+    if (ec != std::errc() || pid <= 0 || pid != static_cast<pid_t>(pid)) return 0;
+    // "-<n>" after the pid: the name taken when the first one was.
+    if (end != last) {
+        long n = 0;
+        if (*end != '-' || end + 1 == last || end[1] == '0') return 0;
+        const auto [nEnd, nEc] = std::from_chars(end + 1, last, n);
+        if (nEc != std::errc() || nEnd != last) return 0;
+    }
     return static_cast<pid_t>(pid);
 }
 }  // namespace
@@ -127,6 +207,28 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& ending
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
     }
+}
+
+bool RenameToFreeName(const std::string& path, const std::string& ending, std::string& movedTo,
+                      std::string* error) {
+    for (int n = 1; n <= kNamesTried; ++n) {
+        const std::string name = path + ending + (n == 1 ? "" : "-" + std::to_string(n));
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+            movedTo = name;
+            return true;
+        }
+        // A file system that cannot rename without replacing: a second link, then the
+        // old name dropped, which fails as well when the name is taken.
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (link(path.c_str(), name.c_str()) == 0) {
+                unlink(path.c_str());
+                movedTo = name;
+                return true;
+            }
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY) return Failed(error, std::strerror(errno));
+    }
+    return Failed(error, std::strerror(EEXIST));
 }
 
 std::string Latin1ToUtf8(const std::string& latin1) {

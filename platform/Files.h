@@ -16,14 +16,33 @@ std::vector<std::string> FolderEntries(const std::string& path);
 inline constexpr std::size_t kDefaultMaxReadBytes = 16u << 20;
 bool ReadFile(const std::string& path, std::string& out, std::string* error,
               std::size_t maxBytes = kDefaultMaxReadBytes);
+// What WriteFileAtomic does when path names a character device or a FIFO.
+enum class Special {
+    Refuse,     // the game's own files: a FIFO would hang it, a device is no place for them
+    WriteInto,  // an output the user named, such as /dev/stdout or a pipe
+};
 // Writes a temporary file beside path, flushes it to disk and renames it over path.
+// The temporary is made anew (never one that is there already, never through a link)
+// as "<path>.tmp-<pid>", or "<path>.tmp-<pid>-<n>" when that name is taken. A link to
+// a regular file is written through: its target is replaced, the link stays. A folder,
+// a link to nothing and any other kind of file are refused; a character device or a
+// FIFO (or a link to one) is written into, without a temporary, when `special` says so.
 // On any failure the temporary file is removed, path is untouched, and error holds
-// the system's reason.
-bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error);
+// the reason.
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error,
+                     Special special = Special::Refuse);
 // Removes the temporaries that WriteFileAtomic left in folder when its process died
-// before renaming them: regular files named "<name><ending>.tmp-<pid>" whose process
-// is gone. Those of this process and of any other live one are kept.
+// before renaming them: regular files named "<name><ending>.tmp-<pid>" (or with
+// "-<n>" after the pid) whose process is gone. Those of this process and of any other
+// live one are kept.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& ending);
+// Renames path to the first name of "<path><ending>", "<path><ending>-2", "-3" … that
+// nothing has, never over anything that is there; `movedTo` gets the name taken. False
+// with the reason when no name could be taken.
+bool RenameToFreeName(const std::string& path, const std::string& ending, std::string& movedTo,
+                      std::string* error);
+// The folder that holds path: "." for a bare name.
+std::string FolderOf(const std::string& path);
 // Latin-1 <-> UTF-8 at the file-system boundary. ToLatin1 puts '?' for characters
 // without a Latin-1 form and sets *lossless to false.
 std::string Latin1ToUtf8(const std::string& latin1);

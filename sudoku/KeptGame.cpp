@@ -1,5 +1,6 @@
 #include "sudoku/KeptGame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -7,9 +8,9 @@
 namespace {
 
 constexpr std::string_view kMagic = "sudoku-kept 1";
-// A game far longer than anyone plays is refused rather than read.
-constexpr long long kMaxMoves = 100000;
 constexpr long long kMaxChanges = 81 * 2;
+// Room for the lines that count the moves and the end line.
+constexpr std::size_t kCountLines = 64;
 
 void PutGrid(std::ostringstream& out, const char* name, const TGrid& grid) {
     out << name << ' ';
@@ -17,15 +18,51 @@ void PutGrid(std::ostringstream& out, const char* name, const TGrid& grid) {
     out << '\n';
 }
 
-void PutMoves(std::ostringstream& out, const char* name, const std::vector<TMove>& moves) {
-    out << name << ' ' << moves.size() << '\n';
-    for (const TMove& m : moves) {
-        out << m.Changes.size();
-        for (const TCellChange& ch : m.Changes)
-            out << ' ' << ch.Col << ' ' << ch.Row << ' ' << ch.OldValue << ' ' << ch.NewValue << ' ' << ch.OldMarks
-                << ' ' << ch.NewMarks;
-        out << '\n';
+void PutNumber(std::string& out, long long v) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, end);
+}
+
+std::string MoveLine(const TMove& m) {
+    std::string line;
+    PutNumber(line, static_cast<long long>(m.Changes.size()));
+    for (const TCellChange& ch : m.Changes)
+        for (const long long v : {ch.Col, ch.Row, ch.OldValue, ch.NewValue, int{ch.OldMarks}, int{ch.NewMarks}}) {
+            line += ' ';
+            PutNumber(line, v);
+        }
+    line += '\n';
+    return line;
+}
+
+// The lines of the moves of both lists nearest the board as it is (the backs of both),
+// taken in turn while they fit in `room` bytes; each list's lines come out in its order.
+void NearestMoves(const TMoveHistory& history, std::size_t room, std::vector<std::string> (&lines)[2]) {
+    const std::vector<TMove>* lists[2] = {&history.Done, &history.Undone};
+    bool full[2] = {};
+    for (std::size_t k = 0; !(full[0] && full[1]); ++k) {
+        for (int side = 0; side < 2; ++side) {
+            const std::vector<TMove>& list = *lists[side];
+            if (full[side] || k == list.size() || k == kMaxKeptMoves) {
+                full[side] = true;
+                continue;
+            }
+            std::string line = MoveLine(list[list.size() - 1 - k]);
+            if (line.size() > room) {
+                full[side] = true;
+                continue;
+            }
+            room -= line.size();
+            lines[side].push_back(std::move(line));
+        }
     }
+    for (auto& side : lines) std::reverse(side.begin(), side.end());
+}
+
+void PutMoves(std::ostringstream& out, const char* name, const std::vector<std::string>& lines) {
+    out << name << ' ' << lines.size() << '\n';
+    for (const std::string& line : lines) out << line;
 }
 
 // Reads the text line by line, word by word.
@@ -82,7 +119,7 @@ public:
     bool Moves(std::string_view key, std::vector<TMove>& moves) {
         std::vector<long long> n;
         if (!Numbers(key, n, 1)) return false;
-        if (n[0] < 0 || n[0] > kMaxMoves) return Fail("too many moves");
+        if (n[0] < 0 || n[0] > static_cast<long long>(kMaxKeptMoves)) return Fail("too many moves");
         for (long long k = 0; k < n[0]; ++k) {
             std::string_view line;
             if (Pos >= Text.size()) return Fail("a move is missing");
@@ -125,7 +162,7 @@ std::string FormatKeptGame(const TKeptGame& game) {
     std::ostringstream out;
     out << kMagic << '\n';
     out << "level " << p.DifficultyName() << '\n';
-    out << "time " << int{p.Time().Hours} << ' ' << int{p.Time().Minutes} << ' ' << int{p.Time().Seconds} << '\n';
+    out << "time " << p.Time().Hours << ' ' << int{p.Time().Minutes} << ' ' << int{p.Time().Seconds} << '\n';
     out << "record " << game.Record << ' ' << (game.Hinted ? 1 : 0) << '\n';
     PutGrid(out, "givens", p.Givens());
     PutGrid(out, "solution", p.Solution());
@@ -133,8 +170,11 @@ std::string FormatKeptGame(const TKeptGame& game) {
     out << "marks";
     for (TMarks m : p.AllMarks()) out << ' ' << m;
     out << '\n';
-    PutMoves(out, "done", p.History().Done);
-    PutMoves(out, "undone", p.History().Undone);
+    const std::size_t head = static_cast<std::size_t>(out.tellp());
+    std::vector<std::string> moves[2];
+    NearestMoves(p.History(), kMaxKeptBytes - head - kCountLines, moves);
+    PutMoves(out, "done", moves[0]);
+    PutMoves(out, "undone", moves[1]);
     out << "end\n";
     return out.str();
 }
@@ -153,7 +193,7 @@ bool ParseKeptGame(std::string_view text, TKeptGame& game, std::string& error) {
         error = in.Error.empty() ? "not a kept game" : in.Error;
         return false;
     }
-    if (time[0] < 0 || time[0] > 255 || time[1] < 0 || time[1] > 59 || time[2] < 0 || time[2] > 59)
+    if (time[0] < 0 || time[0] > kMaxHours || time[1] < 0 || time[1] > 59 || time[2] < 0 || time[2] > 59)
         return error = "the time is out of range", false;
     if (record[0] < 0 || (record[1] != 0 && record[1] != 1)) return error = "the record is malformed", false;
     bool hasSolution = false;
@@ -175,7 +215,7 @@ bool ParseKeptGame(std::string_view text, TKeptGame& game, std::string& error) {
             const std::size_t i = static_cast<std::size_t>(TPuzzle::Index(c, r));
             puzzle.Place(c, r, digits[i], static_cast<TMarks>(marks[i]));
         }
-    puzzle.SetTime({static_cast<std::uint8_t>(time[0]), static_cast<std::uint8_t>(time[1]),
+    puzzle.SetTime({static_cast<std::uint32_t>(time[0]), static_cast<std::uint8_t>(time[1]),
                     static_cast<std::uint8_t>(time[2])});
     if (!puzzle.RestoreHistory(std::move(history))) return error = "the move history names a given cell", false;
     game.Puzzle = std::move(puzzle);

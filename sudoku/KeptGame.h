@@ -13,6 +13,7 @@
 //   end
 //
 // Grids run cell by cell in the puzzle's order (9 * col + row).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ struct TKeptGame {
     bool Hinted = false;      // a hint was asked during the game
 };
 
+// What the reader takes, far beyond any game played: so many moves done (and as many
+// undone), and a file of so many bytes.
+inline constexpr std::size_t kMaxKeptMoves = 100000;
+inline constexpr std::size_t kMaxKeptBytes = 8u << 20;
+
+// Within the reader's limits whatever the game: the moves furthest from the board as it
+// is (the oldest done, the last to be redone) are left out when all would not fit.
 std::string FormatKeptGame(const TKeptGame& game);
 // All or nothing: on failure `game` is untouched and `error` says what is wrong. The
 // digits must agree with the givens, the givens have the solution when one is given,

@@ -36,9 +36,14 @@ void TPuzzle::Place(int col, int row, int digit, TMarks marks) {
 
 void TPuzzle::SetTime(const TElapsedTime& time) {
     const unsigned minutes = time.Minutes + time.Seconds / 60u;
+    const std::uint64_t hours = std::uint64_t{time.Hours} + minutes / 60u;
+    if (hours > kMaxHours) {
+        Elapsed = {kMaxHours, 59, 59};
+        return;
+    }
     Elapsed.Seconds = static_cast<std::uint8_t>(time.Seconds % 60u);
     Elapsed.Minutes = static_cast<std::uint8_t>(minutes % 60u);
-    Elapsed.Hours = static_cast<std::uint8_t>(time.Hours + minutes / 60u);  // wraps
+    Elapsed.Hours = static_cast<std::uint32_t>(hours);
 }
 
 void TPuzzle::Tick() {

@@ -13,9 +13,14 @@
 #include "sudoku/Grid.h"
 #include "sudoku/Moves.h"
 
-// Hours wrap from 255 to 0; minutes and seconds are 0..59.
+// The most hours a clock shows: it stops at kMaxHours:59:59, years of play away, and
+// every time in seconds fits an int.
+inline constexpr std::uint32_t kMaxHours = 99999;
+
+// Minutes and seconds are 0..59, hours 0..kMaxHours.
 struct TElapsedTime {
-    std::uint8_t Hours = 0, Minutes = 0, Seconds = 0;
+    std::uint32_t Hours = 0;
+    std::uint8_t Minutes = 0, Seconds = 0;
 
     bool operator==(const TElapsedTime&) const = default;
 };
@@ -97,7 +102,8 @@ public:
     // digit outside 0..9 leaves the cell empty; marks beyond 1..9 and marks of a cell
     // that holds a digit are dropped. A given cell is left as it is.
     void Place(int col, int row, int digit, TMarks marks);
-    // Seconds and minutes above 59 carry over; hours wrap.
+    // Seconds and minutes above 59 carry over; past kMaxHours the clock stands at its
+    // last second.
     void SetTime(const TElapsedTime& time);
     // One second more.
     void Tick();

@@ -201,17 +201,20 @@ bool ParseSavedGame(std::string_view text, TSavedGame& game, std::string& error)
     struct TimePart {
         const char* Name;
         long long Max;
-        std::uint8_t* Field;
+        long long Value = 0;
     };
-    const TimePart parts[] = {{"hours", 255, &g.Hours}, {"minutes", 59, &g.Minutes}, {"seconds", 59, &g.Seconds}};
-    for (const TimePart& p : parts) {
+    TimePart parts[] = {{"hours", kMaxHours}, {"minutes", 59}, {"seconds", 59}};
+    for (TimePart& p : parts) {
         if (!in.Next(v, token, line, error)) return false;
         if (v < 0 || v > p.Max) {
             error = NumberReader::At(line) + p.Name + " " + token + " outside 0 to " + std::to_string(p.Max);
             return false;
         }
-        *p.Field = static_cast<std::uint8_t>(v);
+        p.Value = v;
     }
+    g.Hours = static_cast<std::uint32_t>(parts[0].Value);
+    g.Minutes = static_cast<std::uint8_t>(parts[1].Value);
+    g.Seconds = static_cast<std::uint8_t>(parts[2].Value);
     in.SkipLine();
     g.DifficultyName = in.RestOfLine();
     in.SkipLine();

@@ -10,7 +10,8 @@
 struct TSavedGame {
     std::array<std::array<int, 9>, 9> Value{};
     std::array<std::array<bool, 9>, 9> Fixed{};
-    std::uint8_t Hours = 0, Minutes = 0, Seconds = 0;
+    std::uint32_t Hours = 0;
+    std::uint8_t Minutes = 0, Seconds = 0;
     std::string DifficultyName;
     // Pencil marks, bit d - 1 for digit d; all 0 for a file without line 21.
     std::array<std::array<std::uint16_t, 9>, 9> Marks{};
@@ -19,7 +20,8 @@ struct TSavedGame {
 };
 
 // The 20 lines of a saved-game file, each ended by CR LF: nine rows of values, nine
-// rows of "-1"/"0" flags, "hours minutes seconds", the difficulty name; then, only when
+// rows of "-1"/"0" flags, "hours minutes seconds" (in decimal, hours past 255 as they
+// are), the difficulty name; then, only when
 // some cell has marks, line 21: the 81 cells' marks row by row, left to right, each the
 // sum of 2^(d-1) over its marked digits d. A reader of 20 lines still loads the file.
 std::string FormatSavedGame(const TSavedGame& game);
@@ -28,7 +30,7 @@ std::string FormatSavedGame(const TSavedGame& game);
 // number may be preceded by any run of blanks and line ends, so a row may run over
 // lines; whatever follows the ninth number of a row on its line is skipped. Every
 // value must be 0..9, every flag -1 or 0, every given cell must hold a digit, hours
-// 0..255, minutes and seconds 0..59; all 165 numbers must be there, only the
+// 0..kMaxHours, minutes and seconds 0..59; all 165 numbers must be there, only the
 // difficulty line may be missing (empty name). Line 21 may be missing or blank (no
 // marks); when present it holds exactly 81 numbers 0..511, none for a cell with a
 // digit, and whatever follows it is ignored. Blanks are any bytes below 33 that end no

@@ -1,5 +1,9 @@
 // The continuing game and the settings through the real game: kept on the way out and
 // after every move, offered and continued on the next start, a damaged file set aside.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/Files.h"
@@ -66,6 +70,21 @@ TEST_F(KeptGameRun, LeftInTheMiddleComesBackWithBoardMarksTimeAndHistory) {
     EXPECT_TRUE(G->Puzzle.History().CanRedo());
 }
 
+// A game kept at 255:59:50 and won 14 seconds later took 256 hours and 4 seconds.
+TEST_F(KeptGameRun, TheClockGoesOnPastTwoHundredFiftyFiveHours) {
+    StartEasy();
+    SetGameTime({255, 59, 50});
+    Restart();
+    PressKey(kCodeEnter);
+    ASSERT_EQ(G->ScreenState().Up, ScreenId::Playing);
+    for (int i = 0; i < 14; ++i) G->GameTimerTimer();
+    EXPECT_EQ(G->ElapsedTimeText, "256:00:04");
+    WinGame();
+    ASSERT_EQ(G->GameState(), TGame::Solved);
+    EXPECT_EQ(G->WinInfo.Seconds, 256 * 3600 + 4);
+    EXPECT_EQ(G->Statistics()->Level(1).Best, 256 * 3600 + 4);
+}
+
 TEST_F(KeptGameRun, NotOfferedWhenSolvedOrNeverStarted) {
     StartToIdle();
     Restart();
@@ -95,6 +114,121 @@ TEST_F(KeptGameRun, DamagedKeptGameIsSetAsideWithOneMessage) {
     G->Startgame(1);
     Step();
     EXPECT_TRUE(fs::exists(KeptPath())) << "play goes on, and is kept";
+}
+
+// A damaged kept game goes to the first free name, which the message gives; what was set
+// aside before stays. With no name free it stays where it is and nothing is written over
+// it. Temporaries of writes cut short by a kill go at start, those of live ones stay.
+TEST_F(KeptGameRun, DamagedKeptGameTakesAFreeNameAndIsNeverWrittenOver) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child), live = std::to_string(getpid());
+    const std::string damaged = "sudoku-kept 1\nlevel easy\ntime 0 0 x\n";
+    const struct {
+        const char* Name;
+        std::vector<std::string> Taken;  // names beside it that hold something already
+        const char* Said;                // in the message
+        const char* MovedTo;             // nullptr: left where it is
+    } cases[] = {
+        {"nothing set aside before", {}, "set aside as continue.game.damaged.", "continue.game.damaged"},
+        {"an older one set aside", {"continue.game.damaged"}, "set aside as continue.game.damaged-2.",
+         "continue.game.damaged-2"},
+        {"a folder of that name", {"continue.game.damaged/inside", "continue.game.damaged-2"},
+         "set aside as continue.game.damaged-3.", "continue.game.damaged-3"},
+        {"every name taken", {}, "nor set aside", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Folder.Dir / "Saves");
+        for (const auto& entry : fs::directory_iterator(Folder.Dir))
+            if (entry.path().filename().string().rfind("continue.game", 0) == 0 ||
+                entry.path().filename().string().rfind("settings.ini", 0) == 0)
+                fs::remove_all(entry.path());
+        std::vector<std::string> taken = c.Taken;
+        if (!c.MovedTo) {
+            taken.push_back("continue.game.damaged");
+            for (int n = 2; n <= 100; ++n) taken.push_back("continue.game.damaged-" + std::to_string(n));
+        }
+        for (const std::string& name : taken) Folder.Write(name, "older");
+        Folder.Write("continue.game", damaged);
+        for (const std::string& name :
+             {"continue.game.tmp-" + dead, "continue.game.tmp-" + dead + "-2", "settings.ini.tmp-" + dead,
+              "continue.game.tmp-" + live, "settings.ini.tmp-" + live})
+            Folder.Write(name, "cut short");
+
+        ASSERT_TRUE(Create());
+        PressKey(kCodeEsc);
+        ASSERT_TRUE(G->ScreenState().Message);
+        EXPECT_NE(G->MessageText.find(c.Said), std::string::npos) << G->MessageText;
+        EXPECT_EQ(G->MessagePanel->Texts.back()->Text.find("..."), std::string::npos) << "the message fits";
+        for (const std::string& name : taken) {
+            std::string text, error;
+            EXPECT_TRUE(Files::ReadFile((Folder.Dir / name).string(), text, &error) && text == "older") << name;
+        }
+        for (const std::string& name : {"continue.game.tmp-" + dead, "continue.game.tmp-" + dead + "-2",
+                                        "settings.ini.tmp-" + dead})
+            EXPECT_FALSE(fs::exists(Folder.Dir / name)) << name;
+        EXPECT_TRUE(fs::exists(Folder.Dir / ("continue.game.tmp-" + live)));
+        EXPECT_TRUE(fs::exists(Folder.Dir / ("settings.ini.tmp-" + live)));
+
+        PressKey(kCodeEnter);
+        G->Startgame(1);
+        Step();
+        PressKey('1', kShiftShift);
+        G->FormDestroy();
+        G.reset();
+        std::string text, error;
+        if (c.MovedTo) {
+            ASSERT_TRUE(Files::ReadFile((Folder.Dir / c.MovedTo).string(), text, &error)) << error;
+            EXPECT_EQ(text, damaged);
+            TKeptGame kept;
+            EXPECT_TRUE(ReadKept(kept)) << "the new game is kept";
+        } else {
+            ASSERT_TRUE(Files::ReadFile(KeptPath().string(), text, &error)) << error;
+            EXPECT_EQ(text, damaged) << "nothing written over it";
+        }
+    }
+}
+
+// A kept game that cannot be written is said once on screen; every later move tries
+// again without a word, and once a write has worked a new failure is said again.
+TEST_F(KeptGameRun, AGameThatCannotBeKeptIsSaidOnceAndTriedAgain) {
+    StartEasy();
+    int c, r;
+    ASSERT_TRUE(FindInnerEmptyCell(c, r));
+    SelectCell(c, r);
+    int digit = 0;
+    const auto move = [&] { PressKey('1' + digit++ % 9, kShiftShift); };
+    const auto block = [&](bool folder) {
+        fs::remove_all(KeptPath());
+        if (folder) Folder.Write("continue.game/inside", "x");
+        else ASSERT_EQ(mkfifo(KeptPath().c_str(), 0644), 0);
+    };
+    const struct {
+        bool Folder;
+        const char* Reason;
+    } blocks[] = {{true, "Is a directory"}, {false, "not a regular file"}};
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.Reason);
+        block(b.Folder);
+        move();
+        ASSERT_TRUE(G->ScreenState().Message);
+        EXPECT_EQ(G->MessageText.rfind("This game is not being kept: ", 0), 0u) << G->MessageText;
+        EXPECT_NE(G->MessageText.find(b.Reason), std::string::npos) << G->MessageText;
+        PressKey(kCodeEnter);
+        move();
+        move();
+        EXPECT_FALSE(G->ScreenState().Message) << "said once while it goes on failing";
+
+        fs::remove_all(KeptPath());
+        move();
+        EXPECT_FALSE(G->ScreenState().Message);
+        TKeptGame onDisk;
+        ASSERT_TRUE(ReadKept(onDisk)) << "kept again once it can be";
+        EXPECT_EQ(onDisk.Puzzle.AllMarks(), G->Puzzle.AllMarks());
+    }
 }
 
 TEST_F(KeptGameRun, ThemeIsRememberedAndAWinKeepsIt) {

@@ -368,7 +368,8 @@ TEST_F(GameStates, ClockText) {
         {{0, 59, 59}, "1:00:00"},
         {{1, 5, 41}, "1:05:42"},
         {{11, 59, 59}, "12:00:00"},
-        {{255, 59, 59}, "0:00:00"},
+        {{255, 59, 59}, "256:00:00"},
+        {{kMaxHours, 59, 59}, "99999:59:59"},  // the clock stops
     };
     for (const Case& c : cases) {
         SetGameTime(c.Before);

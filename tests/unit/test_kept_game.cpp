@@ -2,6 +2,8 @@
 // a damaged file is refused whole.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 
 #include "sudoku/Generator.h"
@@ -104,6 +106,64 @@ TEST(KeptGame, DamagedFilesAreRefusedWhole) {
         EXPECT_FALSE(ParseKeptGame(c.Text, game, error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(game.Record, 9) << "untouched";
+    }
+}
+
+// A game played longer than the reader takes is still written so that it reads back:
+// the board whole, and as much of the history next to it as the limits allow.
+TEST(KeptGame, TheWriterStaysWithinTheReadersLimits) {
+    std::mt19937_64 rng(3);
+    const TPuzzle fresh = GeneratePuzzle(1, rng);
+    int c = 0, r = 0;
+    while (fresh.Fixed(c, r)) ++c;
+    const struct {
+        const char* Name;
+        std::function<void(TPuzzle&)> Play;
+    } cases[] = {
+        {"one move past the most done",
+         [&](TPuzzle& p) {
+             for (std::size_t i = 0; i <= kMaxKeptMoves; ++i) p.ToggleMark(c, r, 1 + static_cast<int>(i % 9));
+         }},
+        {"as many undone as done, past the most",
+         [&](TPuzzle& p) {
+             for (std::size_t i = 0; i < 2 * kMaxKeptMoves + 2; ++i) p.ToggleMark(c, r, 1 + static_cast<int>(i % 9));
+             for (std::size_t i = 0; i < kMaxKeptMoves + 1; ++i) p.Undo();
+         }},
+        {"large moves past the most bytes",
+         [&](TPuzzle& p) {
+             while (p.History().Done.size() < 2 * (kMaxKeptBytes / (60 * 14))) {
+                 p.FillCandidates();
+                 p.ClearAllMarks();
+             }
+             p.FillCandidates();
+             p.Undo();
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TKeptGame game;
+        game.Puzzle = fresh;
+        k.Play(game.Puzzle);
+        const TPuzzle& a = game.Puzzle;
+        const std::string text = FormatKeptGame(game);
+        EXPECT_LE(text.size(), kMaxKeptBytes);
+        TKeptGame back;
+        std::string error;
+        ASSERT_TRUE(ParseKeptGame(text, back, error)) << error;
+        const TPuzzle& b = back.Puzzle;
+        EXPECT_EQ(b.Digits(), a.Digits());
+        EXPECT_EQ(b.AllMarks(), a.AllMarks());
+        // The moves kept are those next to the board: the newest done, the first to redo.
+        const TMoveHistory &ha = a.History(), &hb = b.History();
+        ASSERT_FALSE(hb.Done.empty());
+        EXPECT_LE(hb.Done.size(), kMaxKeptMoves);
+        EXPECT_LE(hb.Undone.size(), kMaxKeptMoves);
+        EXPECT_EQ(hb.Done.back().Changes, ha.Done.back().Changes);
+        EXPECT_EQ(hb.Done.front().Changes, ha.Done[ha.Done.size() - hb.Done.size()].Changes);
+        ASSERT_EQ(hb.Undone.empty(), ha.Undone.empty());
+        if (!ha.Undone.empty()) {
+            EXPECT_EQ(hb.Undone.back().Changes, ha.Undone.back().Changes);
+        }
     }
 }
 

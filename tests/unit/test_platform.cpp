@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/AssetArchive.h"
 #include "platform/Checksum.h"
@@ -758,6 +759,88 @@ TEST(Files, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
     EXPECT_EQ(Files::FolderEntries(dir.Path), std::vector<std::string>{"game.sud"});  // no temp left
 }
 
+// The temporary's name is known ahead (the pid is no secret): a link or a file planted
+// there is neither followed nor written over.
+TEST(Files, AtomicWriteMakesItsOwnTemporary) {
+    TempDir dir;
+    const std::string path = dir.Path + "/out.pdf", victim = dir.Path + "/victim.txt";
+    const std::string stem = path + ".tmp-" + std::to_string(getpid());
+    std::ofstream(victim) << "precious";
+    ASSERT_EQ(symlink(victim.c_str(), stem.c_str()), 0);
+    std::ofstream(stem + "-2") << "someone else's";
+    std::string err, back;
+    ASSERT_TRUE(Files::WriteFileAtomic(path, "pdf", &err)) << err;
+    ASSERT_TRUE(Files::ReadFile(path, back, &err));
+    EXPECT_EQ(back, "pdf");
+    ASSERT_TRUE(Files::ReadFile(victim, back, &err));
+    EXPECT_EQ(back, "precious");
+    ASSERT_TRUE(Files::ReadFile(stem + "-2", back, &err));
+    EXPECT_EQ(back, "someone else's");
+    struct stat st {};
+    ASSERT_EQ(lstat(stem.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Files::FolderEntries(dir.Path).size(), 4u) << "no temporary of ours left";
+}
+
+// What a name stands for decides the write: a regular file is replaced whole, a link to
+// one writes its target and stays a link, a device or a FIFO the user names is written
+// into (never replaced by a file), anything else is refused and left as it is.
+TEST(Files, AtomicWriteByWhatThePathIs) {
+    TempDir dir;
+    const std::string d = dir.Path + "/";
+    std::ofstream(d + "real") << "old";
+    ASSERT_EQ(symlink((d + "real").c_str(), (d + "to-real").c_str()), 0);
+    ASSERT_EQ(symlink((d + "none").c_str(), (d + "to-none").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", (d + "to-null").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/full", (d + "to-full").c_str()), 0);
+    ASSERT_EQ(mkfifo((d + "fifo").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir((d + "folder").c_str(), 0755), 0);
+    using Files::Special;
+    struct Case {
+        const char* Name;
+        Special Kind;
+        bool Ok;
+        const char* Error;   // the reason when refused
+        const char* Reads;   // what the name reads as afterwards; nullptr: not read
+    } cases[] = {
+        {"real", Special::Refuse, true, "", "new"},
+        {"to-real", Special::Refuse, true, "", "new"},
+        {"to-none", Special::WriteInto, false, "a link that leads nowhere", nullptr},
+        {"to-null", Special::WriteInto, true, "", nullptr},
+        {"to-null", Special::Refuse, false, "not a regular file", nullptr},
+        {"to-full", Special::WriteInto, false, "No space left on device", nullptr},
+        {"fifo", Special::Refuse, false, "not a regular file", nullptr},  // must not wait for a reader
+        {"folder", Special::WriteInto, false, "Is a directory", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + (c.Kind == Special::Refuse ? " refused" : " written into"));
+        std::ofstream(d + "real") << "old";
+        struct stat before {}, after {};
+        ASSERT_EQ(lstat((d + c.Name).c_str(), &before), 0);
+        std::string err;
+        EXPECT_EQ(Files::WriteFileAtomic(d + c.Name, "new", &err, c.Kind), c.Ok);
+        EXPECT_EQ(err, c.Ok ? "" : c.Error);
+        ASSERT_EQ(lstat((d + c.Name).c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "still what it was";
+        std::string back;
+        if (c.Reads) {
+            ASSERT_TRUE(Files::ReadFile(d + c.Name, back, &err));
+            EXPECT_EQ(back, c.Reads);
+        }
+    }
+    // A FIFO named as the output takes the bytes as a pipe would.
+    std::string got;
+    std::thread reader([&] {
+        std::ifstream in(d + "fifo");
+        got.assign(std::istreambuf_iterator<char>(in), {});
+    });
+    std::string err;
+    EXPECT_TRUE(Files::WriteFileAtomic(d + "fifo", "through the pipe", &err, Special::WriteInto)) << err;
+    reader.join();
+    EXPECT_EQ(got, "through the pipe");
+    EXPECT_EQ(Files::FolderEntries(dir.Path).size(), 7u) << "no temporary left";
+}
+
 TEST(Files, ReadRefusesFilesOverTheLimit) {
     TempDir dir;
     const std::string path = dir.Path + "/big.sud";
@@ -828,6 +911,9 @@ TEST(Files, StaleTemporariesOfAKilledSaveAreRemovedOnlyThose) {
         bool Removed;
     } cases[] = {
         {"game.sud.tmp-" + dead, false, true},
+        {"game.sud.tmp-" + dead + "-2", false, true},  // the name taken when the first was
+        {"game.sud.tmp-" + dead + "-02", false, false},
+        {"game.sud.tmp-" + dead + "-", false, false},
         {"x y.sud.tmp-" + dead, false, true},
         {"game.sud.tmp-" + self, false, false},  // this process may be saving it now
         {"game.sud.tmp-1", false, false},        // a live process
@@ -850,6 +936,29 @@ TEST(Files, StaleTemporariesOfAKilledSaveAreRemovedOnlyThose) {
     for (const auto& c : cases)
         EXPECT_EQ(std::filesystem::exists(dir.Path + "/" + c.Name), !c.Removed) << c.Name;
     Files::RemoveStaleTemporaries(dir.Path + "/missing", ".sud");  // nothing to do, no harm
+}
+
+// A file set aside takes the first free name and never goes over what is there, be it
+// a file set aside before or a folder.
+TEST(Files, RenameToFreeNameTakesTheFirstFreeName) {
+    TempDir dir;
+    const std::string path = dir.Path + "/continue.game";
+    std::ofstream(path + ".damaged") << "older";
+    mkdir((path + ".damaged-2").c_str(), 0755);
+    std::ofstream(path + ".damaged-2/inside") << "x";
+    std::string movedTo, err, back;
+    for (const std::string want : {".damaged-3", ".damaged-4"}) {
+        std::ofstream(path) << "bad " + want;
+        ASSERT_TRUE(Files::RenameToFreeName(path, ".damaged", movedTo, &err)) << err;
+        EXPECT_EQ(movedTo, path + want);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ASSERT_TRUE(Files::ReadFile(movedTo, back, &err));
+        EXPECT_EQ(back, "bad " + want);
+    }
+    ASSERT_TRUE(Files::ReadFile(path + ".damaged", back, &err));
+    EXPECT_EQ(back, "older");
+    EXPECT_FALSE(Files::RenameToFreeName(path, ".damaged", movedTo, &err)) << "nothing to move";
+    EXPECT_EQ(err, std::strerror(ENOENT));
 }
 
 TEST(Files, Latin1AndUtf8) {

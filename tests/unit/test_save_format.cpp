@@ -193,7 +193,8 @@ TEST(SaveFormat, RefusesMalformedFilesWithTheReason) {
          "line 10: flag 2 is neither -1 nor 0"},
         {"given cell without digit", values + "-1 -1 0 0 0 0 0 0 0\r\n" + valid.substr(lines(10).size()),
          "line 10: the given cell in column 2 of row 1 holds no digit"},
-        {"hours 256", values + flags + "256 0 0\r\neasy\r\n", "line 19: hours 256 outside 0 to 255"},
+        {"hours past the clock's last", values + flags + "100000 0 0\r\neasy\r\n",
+         "line 19: hours 100000 outside 0 to 99999"},
         {"minutes 60", values + flags + "0 60 0\r\neasy\r\n", "line 19: minutes 60 outside 0 to 59"},
         {"negative seconds", values + flags + "0 0 -1\r\neasy\r\n", "line 19: seconds -1 outside 0 to 59"},
         {"huge number", "99999999999999999999 0 0 0 0 0 0 0 0\r\n" + valid.substr(lines(1).size()),
@@ -271,7 +272,21 @@ TEST(SaveFormat, EveryPuzzleComesBackFromItsFile) {
         {"long name", [](TPuzzle& p) { p.SetDifficultyName(std::string(5000, 'x')); },
          [](const TPuzzle& p) { EXPECT_EQ(p.DifficultyName().size(), kMaxDifficultyName); }},
         {"time past 59", [](TPuzzle& p) { p.SetTime({255, 75, 130}); },
-         [](const TPuzzle& p) { EXPECT_EQ(p.Time(), (TElapsedTime{0, 17, 10})); }},
+         [](const TPuzzle& p) { EXPECT_EQ(p.Time(), (TElapsedTime{256, 17, 10})); }},
+        {"a clock ticking past 255 hours",
+         [](TPuzzle& p) {
+             p.SetTime({255, 59, 50});
+             for (int i = 0; i < 14; ++i) p.Tick();
+         },
+         [](const TPuzzle& p) { EXPECT_EQ(p.Time(), (TElapsedTime{256, 0, 4})); }},
+        {"a clock at its last second",
+         [](TPuzzle& p) {
+             p.SetTime({kMaxHours, 59, 59});
+             p.Tick();
+         },
+         [](const TPuzzle& p) { EXPECT_EQ(p.Time(), (TElapsedTime{kMaxHours, 59, 59})); }},
+        {"a time past the last second", [](TPuzzle& p) { p.SetTime({kMaxHours, 60, 0}); },
+         [](const TPuzzle& p) { EXPECT_EQ(p.Time(), (TElapsedTime{kMaxHours, 59, 59})); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
