@@ -11,6 +11,8 @@ int TGame::Idle() {
     SwatchRest();
     if (GameTimer.Due()) {
         GameTimerTimer();
+        // Changes another program's lock held back are tried again.
+        FlushStatistics();
         // The device rests after seconds of silence: a look each second is enough.
         Sound.Rest(GameClock->Now());
     }

@@ -473,6 +473,11 @@ public:
     void LeaveGame();
     // The won game counted, its best and the previous best noted for the win screen.
     void CountWin();
+    // The dealt game's row in the statistics; why there is none in RecordTrouble.
+    void BeginRecord(int level);
+    // Writes what the statistics held back while another program had them.
+    void FlushStatistics();
+    std::string RecordTrouble;
     void WinNewGame(TLumObject* sender);
     void WinLevels(TLumObject* sender);
     void WinBoard(TLumObject* sender);
@@ -485,6 +490,7 @@ public:
         int PreviousBest = -1;  // before this game
         bool NewBest = false;
         bool Counted = false;   // the game had a row in the statistics
+        std::string Note;       // why it is not counted (yet)
     } WinInfo;
     std::array<std::unique_ptr<TLumButton>, 3> WinButtons;
 

@@ -282,7 +282,28 @@ TStatistics* TGame::Statistics() {
         if (path.empty() || !Paths::MakeFolderOf(path, &error) || !Stats.Open(path, &error))
             std::fprintf(stderr, "sudoku: no statistics (%s): %s\n", path.c_str(), error.c_str());
     }
+    if (Stats.Damaged()) {
+        // Set aside as a damaged kept game is, and begun afresh; said once.
+        const std::string path = Paths::UserFile(kStatisticsFile);
+        const std::string why = Stats.Problem();
+        Stats.Close();
+        std::string aside, error;
+        if (Files::RenameToFreeName(path, ".damaged", aside, &error) && Stats.Open(path, &error))
+            ShowMessage("The statistics could not be read (" + Files::Utf8ToLatin1(why) + "); they were set aside as " +
+                            Files::Utf8ToLatin1(aside) + " and start afresh.",
+                        "Statistics");
+        else
+            ShowMessage("The statistics could not be read (" + Files::Utf8ToLatin1(why) + ") and cannot be kept.",
+                        "Statistics");
+    }
     return Stats.IsOpen() ? &Stats : nullptr;
+}
+
+void TGame::FlushStatistics() {
+    if (Stats.IsOpen() && Stats.Pending()) {
+        Stats.Flush();
+        if (Stats.Damaged()) Statistics();
+    }
 }
 
 void TGame::LeaveGame() {
@@ -299,13 +320,40 @@ void TGame::CountWin() {
     WinInfo.Seconds = Seconds(Puzzle.Time());
     WinInfo.Level = Puzzle.Level();
     TStatistics* stats = Statistics();
-    if (!stats) return;
-    if (GameRecord) {
-        WinInfo.Counted = stats->Solve(GameRecord, WinInfo.Seconds, GameHinted, &WinInfo.PreviousBest);
-        GameRecord = 0;
+    if (!GameRecord) {
+        WinInfo.Note = RecordTrouble.empty() ? "Loaded and pasted games are not counted in the statistics."
+                                             : "This game could not be counted: " + RecordTrouble + ".";
+    } else if (!stats) {
+        WinInfo.Note = "The statistics cannot be read or written: this game is not counted.";
+    } else {
+        switch (stats->Solve(GameRecord, WinInfo.Seconds, GameHinted, &WinInfo.PreviousBest)) {
+        case TStatistics::Write::Done: WinInfo.Counted = true; break;
+        case TStatistics::Write::Waiting:
+            WinInfo.Note = "The statistics are in use elsewhere: this game is counted once they are free.";
+            break;
+        case TStatistics::Write::Failed:
+            WinInfo.Note = "This game could not be counted: " +
+                           Files::Utf8ToLatin1(stats->Problem().empty() ? "it has ended already" : stats->Problem()) + ".";
+            break;
+        }
+        if (stats->Damaged()) Statistics();
     }
-    if (WinInfo.Level) WinInfo.Best = stats->Level(WinInfo.Level).Best;
+    GameRecord = 0;
+    if (stats && WinInfo.Level) WinInfo.Best = stats->Level(WinInfo.Level).Best;
     WinInfo.NewBest = WinInfo.Counted && (WinInfo.PreviousBest < 0 || WinInfo.Seconds < WinInfo.PreviousBest);
+}
+
+void TGame::BeginRecord(int level) {
+    RecordTrouble.clear();
+    GameRecord = 0;
+    TStatistics* stats = Statistics();
+    if (!stats) {
+        RecordTrouble = "the statistics cannot be read or written";
+        return;
+    }
+    GameRecord = stats->Begin(level);
+    if (!GameRecord) RecordTrouble = Files::Utf8ToLatin1(stats->Problem().empty() ? "a write error" : stats->Problem());
+    if (stats->Damaged()) Statistics();
 }
 
 void TGame::OpenStatistics(TLumObject*) {
@@ -316,8 +364,11 @@ void TGame::OpenStatistics(TLumObject*) {
 void TGame::FillStatistics() {
     auto& texts = StatisticsPanel->Texts;
     TStatistics* stats = Statistics();
+    if (stats) stats->Flush();
+    bool busy = false;
     for (int level = 1; level <= 4; ++level) {
-        const TLevelStats s = stats ? stats->Level(level) : TLevelStats{};
+        const TLevelStats s = stats && !busy ? stats->Level(level) : TLevelStats{};
+        busy = busy || (stats && stats->Busy());
         const std::string cells[kStatRows] = {std::to_string(s.Started), std::to_string(s.Solved),
                                               std::to_string(s.SolvedWithoutHints), ClockText(s.Best),
                                               ClockText(s.Median), std::to_string(s.Streak),
@@ -325,8 +376,10 @@ void TGame::FillStatistics() {
         for (int row = 0; row < kStatRows; ++row)
             texts[static_cast<std::size_t>(1 + 4 + row * 5 + 1 + (level - 1))]->Text = cells[row];
     }
-    texts[texts.size() - 2]->Text = stats ? "A game counts from the moment it is dealt;" : "The statistics cannot be";
-    texts.back()->Text = stats ? "one left unsolved ends the streak." : "read or written.";
+    texts[texts.size() - 2]->Text = busy    ? "Another program is using the statistics;"
+                                    : stats ? "A game counts from the moment it is dealt;"
+                                            : "The statistics cannot be";
+    texts.back()->Text = busy ? "they show again once it lets them go." : stats ? "one left unsolved ends the streak." : "read or written.";
 }
 
 // ---------------------------------------------------------------- the win screen

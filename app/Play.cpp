@@ -34,7 +34,7 @@ void TGame::Startgame(int level) {
     // The game on, or the one offered for continuing, gives way to the new one.
     LeaveGame();
     StartPuzzle(NewPuzzle(level));
-    if (TStatistics* stats = Statistics()) GameRecord = stats->Begin(level);
+    BeginRecord(level);
     Sound.Play(SoundClick);
 }
 

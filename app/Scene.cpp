@@ -182,7 +182,7 @@ void TGame::DrawWinScreen() {
              kWhite);
     else if (WinInfo.Best >= 0)
         line("Best time: " + clock(WinInfo.Best), kWhite);
-    if (!WinInfo.Counted) line("Loaded and pasted games are not counted in the statistics.", RGBA(210, 210, 210, 255));
+    if (!WinInfo.Note.empty()) line(WinInfo.Note, RGBA(210, 210, 210, 255));
     const std::string keys = "Enter: a new game    Esc: the solved board";
     AFonts[0]->TextOut(keys, centred(*AFonts[0], keys), 385, RGBA(220, 220, 220, 255));
 }

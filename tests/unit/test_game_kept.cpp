@@ -4,9 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "sudoku/KeptGame.h"
 #include "test_game_fixture.h"
 
@@ -443,4 +447,54 @@ TEST_F(KeptGameRun, StatisticsFromPlay) {
     EXPECT_EQ(G->StatisticsPanel->Texts[6]->Text, "4") << "easy games started";
     PressKey(kCodeEsc);
     EXPECT_FALSE(G->StatisticsPanel->Visible);
+}
+
+// Statistics another program holds: S says they are busy at once rather than showing
+// zeros, a game dealt meanwhile and won says it is counted once they are free, and it
+// is, with no wait on any frame. A damaged database is set aside with one message.
+TEST_F(KeptGameRun, StatisticsHeldElsewhereOrDamaged) {
+    StartToIdle();
+    ASSERT_NE(G->Statistics(), nullptr);
+    const std::string path = Paths::UserFile("statistics.db");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    PressKey('s');
+    ASSERT_TRUE(G->StatisticsPanel->Visible);
+    EXPECT_EQ(G->StatisticsPanel->Texts[G->StatisticsPanel->Texts.size() - 2]->Text,
+              "Another program is using the statistics;");
+    PressKey(kCodeEsc);
+    G->Startgame(1);
+    Step();
+    EXPECT_NE(G->GameRecord, 0) << "a stand-in row";
+    WinGame();
+    ASSERT_EQ(G->GameState(), TGame::Solved);
+    EXPECT_EQ(G->WinInfo.Note, "The statistics are in use elsewhere: this game is counted once they are free.");
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    Clk.T += 2;
+    Step();
+    EXPECT_EQ(G->Statistics()->Level(1).Solved, 1) << "counted once the lock went";
+
+    // The next start finds the file damaged: it is set aside, and the figures start afresh.
+    G->FormDestroy();
+    G.reset();
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 4096u);
+    for (std::size_t i = 4096; i < bytes.size(); i += 5) bytes[i] = static_cast<char>(i * 13);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    StartToIdle();
+    G->Startgame(1);
+    Step();
+    ASSERT_TRUE(G->ScreenState().Message);
+    EXPECT_NE(G->MessageText.find("set aside as " + path + ".damaged"), std::string::npos) << G->MessageText;
+    EXPECT_TRUE(fs::exists(path + ".damaged"));
+    G->CloseMessage(nullptr);
+    EXPECT_EQ(G->Statistics()->Level(1).Started, 1);
 }

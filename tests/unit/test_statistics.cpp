@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -64,17 +69,17 @@ TEST_F(StatisticsTest, MedianOfTheLastTwentyAndTheBestBefore) {
     EXPECT_EQ(Stats.Level(1).Median, (1015 + 1016) / 2);
     int before = 0;
     const std::int64_t id = Stats.Begin(1);
-    ASSERT_TRUE(Stats.Solve(id, 500, false, &before));
+    ASSERT_EQ(Stats.Solve(id, 500, false, &before), TStatistics::Write::Done);
     EXPECT_EQ(before, 1001);
     EXPECT_EQ(Stats.Level(1).Best, 500);
-    EXPECT_FALSE(Stats.Solve(id, 400, false)) << "a game ends once";
+    EXPECT_EQ(Stats.Solve(id, 400, false), TStatistics::Write::Failed) << "a game ends once";
     Stats.Abandon(id);
     EXPECT_EQ(Stats.Level(1).Solved, 26) << "nor is a solved game abandoned";
     EXPECT_EQ(Stats.LevelOf(id), 1);
 }
 
 // Two running games, each with its own connection, writing at once: nothing is lost
-// and neither fails on the other's lock.
+// and neither fails on the other's lock (what it holds back it writes once it can).
 TEST_F(StatisticsTest, TwoWritersAtOnce) {
     constexpr int kGames = 40;
     const auto writer = [&](int level, int* failures) {
@@ -86,8 +91,14 @@ TEST_F(StatisticsTest, TwoWritersAtOnce) {
         }
         for (int i = 0; i < kGames; ++i) {
             const std::int64_t id = mine.Begin(level);
-            if (id == 0 || !mine.Solve(id, 60 + i, i % 2 == 0)) ++*failures;
+            if (id == 0 || mine.Solve(id, 60 + i, i % 2 == 0) == TStatistics::Write::Failed) ++*failures;
         }
+        // As the game does each second, until the other lets go.
+        for (int k = 0; k < 2000 && mine.Pending(); ++k) {
+            mine.Flush();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (mine.Pending()) *failures += kGames;
     };
     int failA = 0, failB = 0;
     std::thread a(writer, 1, &failA), b(writer, 2, &failB);
@@ -104,15 +115,73 @@ TEST_F(StatisticsTest, TwoWritersAtOnce) {
     }
 }
 
-TEST_F(StatisticsTest, AFileThatIsNoDatabaseIsRefused) {
-    const std::string junk = (Dir / "junk.db").string();
-    { std::FILE* f = std::fopen(junk.c_str(), "w"); std::fputs("not a database at all, just text\n", f); std::fclose(f); }
-    TStatistics other;
-    std::string error;
-    EXPECT_FALSE(other.Open(junk, &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(other.Begin(1), 0);
-    EXPECT_EQ(other.Level(1), TLevelStats{});
+// A file that is no database, or one whose pages are damaged, is refused at once as
+// damaged, so that it can be set aside, rather than used with figures that lie.
+TEST_F(StatisticsTest, ANonDatabaseOrDamagedFileIsRefusedAsDamaged) {
+    for (int i = 0; i < 30; ++i) Play(1 + i % 4, 'S', 100 + i);
+    Stats.Close();
+    std::string pages;
+    {
+        std::ifstream in(Path(), std::ios::binary);
+        pages.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(pages.size(), 2u * 4096u);
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+    };
+    std::string damaged = pages;
+    for (std::size_t i = 4096 + 100; i < pages.size(); i += 7) damaged[i] = static_cast<char>(i * 31);
+    const Case cases[] = {
+        {"text", "not a database at all, just text\n"},
+        {"damaged pages", damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = (Dir / "other.db").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.Bytes;
+        TStatistics other;
+        std::string error;
+        EXPECT_FALSE(other.Open(path, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(other.Damaged());
+        EXPECT_EQ(other.Begin(1), 0);
+        EXPECT_EQ(other.Level(1), TLevelStats{});
+    }
+}
+
+// Another program holding the database: nothing waits for it. Figures are unknown and
+// said to be busy; a game begun and solved meanwhile is kept in order and written once
+// the lock goes, streak and all.
+TEST_F(StatisticsTest, ALockHeldElsewhereHoldsChangesBackUntilItGoes) {
+    Play(2, 'S', 300);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_EQ(Stats.Level(2), TLevelStats{});
+    EXPECT_TRUE(Stats.Busy());
+    const std::int64_t id = Stats.Begin(2);
+    EXPECT_LT(id, 0) << "a stand-in while the database is busy";
+    int before = 0;
+    EXPECT_EQ(Stats.Solve(id, 200, false, &before), TStatistics::Write::Waiting);
+    EXPECT_EQ(before, -1);
+    const std::int64_t left = Stats.Begin(2);
+    Stats.Abandon(left);
+    Stats.Flush();
+    EXPECT_TRUE(Stats.Pending()) << "still locked";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    Stats.Flush();
+    EXPECT_FALSE(Stats.Pending());
+    const TLevelStats s = Stats.Level(2);
+    EXPECT_FALSE(Stats.Busy());
+    EXPECT_EQ(s.Started, 3);
+    EXPECT_EQ(s.Solved, 2);
+    EXPECT_EQ(s.Best, 200);
+    EXPECT_EQ(s.Streak, 0) << "the game left after the solve ended the streak";
+    EXPECT_EQ(s.LongestStreak, 2);
 }
 
 }  // namespace
