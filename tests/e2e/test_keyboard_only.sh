@@ -56,9 +56,11 @@ saved second
 [ "$(sed -n 1,18p "$SAVES/second.sud")" != "$(sed -n 1,18p "$SAVES/first.sud")" ] ||
     e2e_fail "the digit is not in the second save"
 
-# Load the first game from the list by keys, then save it under a third name: its board.
+# Load the first game from the list by keys (Y to leaving the game on, which has work in
+# it), then save it under a third name: its board.
 e2e_key ctrl+o
 e2e_key Home Return
+e2e_key y
 e2e_key ctrl+s
 e2e_type third
 e2e_key Return

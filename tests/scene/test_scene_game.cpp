@@ -141,6 +141,13 @@ TEST_F(Scene, IdleScreenFrame) {
     // Centred under the board.
     EXPECT_NEAR(copyright->X + G->AFonts[0]->TextExtent(kCopyrightLine).W / 2, 395, 1);
     EXPECT_EQ(copyright->Y, 528);
+    // Save has nothing to save: its disabled face from the first frame on.
+    const auto saveFace = [&] {
+        for (const DrawCmd& c : G->ACanvas.Commands())
+            if (c.Kind == DrawKind::PictureBlend && c.X == G->SaveButton->X && c.Y == G->SaveButton->Y) return c.Pattern;
+        return -1;
+    };
+    EXPECT_EQ(saveFace(), 3);
     // The idle screen has no board, time or pause button.
     EXPECT_EQ(FindText(G->PauseButton->Caption), nullptr);
     for (const DrawCmd& c : G->ACanvas.Commands()) EXPECT_NE(c.Kind, DrawKind::Line);
@@ -148,6 +155,7 @@ TEST_F(Scene, IdleScreenFrame) {
     // The board covers its square when a game starts, and little else changes.
     G->Startgame(1);
     const Frame board = Draw();
+    EXPECT_EQ(saveFace(), 0);
     auto [in, out] = Diff(idle, board, {170, 75, 451, 451});
     EXPECT_GT(in, 400 * 400);
     // The time, the pause, save, hint and candidates buttons.

@@ -149,10 +149,11 @@ TEST_F(SleepingLoop, APointerMovingAtSixtyASecondWakesOnceAMoveAndKeepsTheStepRa
     EXPECT_NEAR(static_cast<double>(StepsAccounted() - start), (Clk.T - t0) * 60, 2.0);
 }
 
-TEST_F(SleepingLoop, AHintEndsOnTime) {
+// A notice in the hint's strip goes on time (a hint itself stays until the player acts).
+TEST_F(SleepingLoop, ANoticeEndsOnTime) {
     StartEasy();
     RunFor(0.5);
-    G->ShowHint();
+    G->ShowNotice("a notice");
     ASSERT_TRUE(G->HintShowing());
     const double until = G->HintShown.Until;
     while (Clk.T < until) SleepAndTurn();
