@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <random>
+#include <system_error>
 
 #include "sudoku/Generator.h"
 #include "sudoku/Logic.h"
@@ -178,9 +179,10 @@ std::string UsageText(const std::string& name) {
            "  --count N       with --new: print N puzzles\n"
            "  --seed S        with --new or --print: the random seed; equal seeds give\n"
            "                  equal puzzles\n"
-           "  --grade         read puzzles from standard input and print for each its\n"
-           "                  number of solutions (0, 1 or 2+), its level and the hardest\n"
-           "                  technique it needs, or \"beyond the solver\"\n"
+           "  --grade         read puzzles from standard input and print for each\n"
+           "                  \"Line N:\" (its line in the input), its number of solutions\n"
+           "                  (0, 1 or 2+), its level and the hardest technique it needs,\n"
+           "                  or \"beyond the solver\"\n"
            "  --solve         read puzzles from standard input and print for each the\n"
            "                  steps of logic that solve it, one a line, worded as the\n"
            "                  game's hint words them, then \"Solution:\" and the solution\n"
@@ -188,14 +190,16 @@ std::string UsageText(const std::string& name) {
            "  --print N       write N new puzzles to a PDF file, their solutions on the\n"
            "                  last pages; needs --level and --output\n"
            "  --level LEVEL   with --print: the puzzles' level\n"
-           "  --output FILE   with --print: the PDF file to write\n"
+           "  --output FILE   with --print: the PDF file to write (a FIFO or a device,\n"
+           "                  such as /dev/stdout, is written into)\n"
            "  --per-page K    with --print: puzzles a page, 1, 2, 4 or 6 (default 1)\n"
            "  --paper SIZE    with --print: a4 (the default) or letter\n"
            "  -h, --help      show this help and exit\n"
            "  -V, --version   show the version and exit\n"
            "\n"
            "A puzzle is one line of 81 characters, row by row: digits, and '.' (or '0'\n"
-           "when read) for a blank.\n"
+           "when read) for a blank. When read, blanks and a grid's rules between the cells\n"
+           "are passed over, and empty lines are skipped.\n"
            "\n"
            "Keys in the game: Ctrl+N new game (1-4 or the arrows and Enter pick the\n"
            "level), arrows and 1-9 on the board, Ctrl+Z undo, Ctrl+Y redo, H hint,\n"
@@ -209,15 +213,40 @@ std::string UsageText(const std::string& name) {
            "portable copy started from its own folder.\n";
 }
 
-int PrintNewPuzzles(const TCommandLine& options, std::ostream& out) {
-    std::mt19937_64 rng(options.Seeded ? options.Seed : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
-    for (long n = 0; n < options.Count && out; ++n) {
-        TGrid solution{}, given{};
-        MakePuzzleGrids(options.Level, rng, solution, given);
-        out << PuzzleLine(given) << '\n';
+int ReportingFailures(std::istream* in, std::ostream& out, std::ostream& err, const std::string& program,
+                      const std::function<int()>& task) {
+    std::string failure;
+    try {
+        if (in) in->exceptions(std::ios::badbit);
+        out.exceptions(std::ios::badbit);
+        const int status = task();
+        out.flush();
+        return status;
+    } catch (const std::ios_base::failure&) {
+        // A stream gone bad on its own, without saying why.
+        failure = in && in->bad() ? "cannot read the input" : "cannot write the output";
+    } catch (const std::system_error& e) {
+        failure = e.what();
     }
-    out.flush();
-    return out ? 0 : 1;
+    // The answers given before a read failed still go out; a second failure is not told.
+    try {
+        out.flush();
+    } catch (const std::system_error&) {
+    }
+    err << program << ": " << failure << '\n';
+    return 1;
+}
+
+int PrintNewPuzzles(const TCommandLine& options, std::ostream& out, std::ostream& err, const std::string& program) {
+    std::mt19937_64 rng(options.Seeded ? options.Seed : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
+    return ReportingFailures(nullptr, out, err, program, [&] {
+        for (long n = 0; n < options.Count; ++n) {
+            TGrid solution{}, given{};
+            MakePuzzleGrids(options.Level, rng, solution, given);
+            out << PuzzleLine(given) << '\n';
+        }
+        return 0;
+    });
 }
 
 int ForEachPuzzleLine(std::istream& in, std::ostream& err, const std::string& program,
@@ -225,10 +254,12 @@ int ForEachPuzzleLine(std::istream& in, std::ostream& err, const std::string& pr
     int status = 0;
     std::string line;
     for (long number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // The clipboard's reader, a line at a time: a byte-order mark, blanks and rules
+        // are passed over, and a line of nothing else is no puzzle to answer.
+        if (HoldsNoCell(line)) continue;
         TGrid g{};
         std::string why;
-        if (!ReadPuzzleLine(line, g, why)) {
+        if (!ReadPuzzleText(line, g, why)) {
             err << program << ": line " << number << ": " << why << '\n';
             status = 1;
             continue;
@@ -239,18 +270,19 @@ int ForEachPuzzleLine(std::istream& in, std::ostream& err, const std::string& pr
 }
 
 int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program) {
-    const int status = ForEachPuzzleLine(in, err, program, [&](long, const TGrid& g) {
-        const TPuzzleCheck check = CheckPuzzle(g);
-        if (check.What == TPuzzleCheck::NoSolution) {
-            out << "0 no solution\n";
-            return;
-        }
-        const bool unique = check.What == TPuzzleCheck::Unique;
-        out << (unique ? "1 " : "2+ ");
-        const TGrade grade = unique ? check.Grade : GradePuzzle(g, kHardestTechnique, false);
-        if (grade.Solved) out << DifficultyName(LevelOfGrade(grade)) << ' ' << TechniqueName(grade.Hardest) << '\n';
-        else out << "beyond the solver\n";
+    return ReportingFailures(&in, out, err, program, [&] {
+        return ForEachPuzzleLine(in, err, program, [&](long number, const TGrid& g) {
+            out << "Line " << number << ": ";
+            const TPuzzleCheck check = CheckPuzzle(g);
+            if (check.What == TPuzzleCheck::NoSolution) {
+                out << "0 no solution\n";
+                return;
+            }
+            const bool unique = check.What == TPuzzleCheck::Unique;
+            out << (unique ? "1 " : "2+ ");
+            const TGrade grade = unique ? check.Grade : GradePuzzle(g, kHardestTechnique, false);
+            if (grade.Solved) out << DifficultyName(LevelOfGrade(grade)) << ' ' << TechniqueName(grade.Hardest) << '\n';
+            else out << "beyond the solver\n";
+        });
     });
-    out.flush();
-    return status;
 }

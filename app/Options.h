@@ -27,13 +27,21 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv);
 // The --help text for the program called name.
 std::string UsageText(const std::string& name);
 
+// Runs a command-line task whose streams raise their failures (see Files'
+// DescriptorInput and DescriptorOutput): a read or write that fails, or an output
+// stream left bad, is told on `err` in one line naming what failed, and the status is
+// then 1. `in` may be null. Returns the task's status otherwise.
+int ReportingFailures(std::istream* in, std::ostream& out, std::ostream& err, const std::string& program,
+                      const std::function<int()>& task);
 // --new: the puzzles, one line of 81 characters each, row by row, '.' for a blank.
 // Returns the exit status.
-int PrintNewPuzzles(const TCommandLine& options, std::ostream& out);
-// --grade: a line for each puzzle read, one a line (81 characters, '0' or '.' for a
-// blank): its number of solutions (0, 1 or 2+), then its level and hardest technique,
-// "beyond the solver" or "no solution". A bad line is named on `err` and makes the
-// status 1; the others are still answered, in order. Returns the exit status.
+int PrintNewPuzzles(const TCommandLine& options, std::ostream& out, std::ostream& err, const std::string& program);
+// --grade: for each puzzle read, one a line (81 cells read as the clipboard's puzzle
+// is: '0' or '.' for a blank, blanks and a grid's rules passed over), a line "Line N: "
+// and its number of solutions (0, 1 or 2+), then its level and hardest technique,
+// "beyond the solver" or "no solution". A line with no cell (empty, blank, a rule) is
+// skipped; a bad one is named on `err` and makes the status 1; the others are still
+// answered, in order. Returns the exit status.
 int GradePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program);
 // Reads puzzle lines as --grade does and hands each good one to `answer` with its line
 // number; a bad one is named on `err`. Returns 1 when any line was bad, else 0.

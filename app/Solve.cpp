@@ -71,14 +71,14 @@ void Solve(const TGrid& givens, std::ostream& out) {
 
 int SolvePuzzles(std::istream& in, std::ostream& out, std::ostream& err, const std::string& program) {
     bool first = true;
-    const int status = ForEachPuzzleLine(in, err, program, [&](long number, const TGrid& g) {
-        // A blank line between puzzles.
-        if (!first) out << '\n';
-        first = false;
-        out << "Line " << number << ": " << PuzzleLine(g) << '\n';
-        Solve(g, out);
-        out.flush();  // a long run shows its answers as they come
+    return ReportingFailures(&in, out, err, program, [&] {
+        return ForEachPuzzleLine(in, err, program, [&](long number, const TGrid& g) {
+            // A blank line between puzzles.
+            if (!first) out << '\n';
+            first = false;
+            out << "Line " << number << ": " << PuzzleLine(g) << '\n';
+            Solve(g, out);
+            out.flush();  // a long run shows its answers as they come
+        });
     });
-    out.flush();
-    return status;
 }

@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 #include "platform/WindowIcon.h"
@@ -16,24 +17,34 @@ int main(int argc, char** argv) {
     if (const std::size_t slash = program.rfind('/'); slash != std::string::npos) program.erase(0, slash + 1);
 
     const TCommandLine options = ParseCommandLine(argc, argv);
+    // Read and written through buffers that tell their failures (a folder or nothing as
+    // the input, a full disk as the output), which the commands then report.
+    Files::DescriptorInput input(0, "standard input");
+    Files::DescriptorOutput output(1, "standard output");
+    std::istream in(&input);
+    std::ostream out(&output);
     switch (options.What) {
         case TCommandLine::Action::Help:
-            std::fputs(UsageText(program).c_str(), stdout);
-            return 0;
+            return ReportingFailures(nullptr, out, std::cerr, program, [&] {
+                out << UsageText(program);
+                return 0;
+            });
         case TCommandLine::Action::Version:
-            std::printf("%s %s\n", GAME_EXE, GAME_VERSION);
-            return 0;
+            return ReportingFailures(nullptr, out, std::cerr, program, [&] {
+                out << GAME_EXE << ' ' << GAME_VERSION << '\n';
+                return 0;
+            });
         case TCommandLine::Action::Error:
             std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(),
                          options.Message.c_str(), program.c_str());
             return 2;
         case TCommandLine::Action::New:
             // The engine alone: no window, no SDL.
-            return PrintNewPuzzles(options, std::cout);
+            return PrintNewPuzzles(options, out, std::cerr, program);
         case TCommandLine::Action::Grade:
-            return GradePuzzles(std::cin, std::cout, std::cerr, program);
+            return GradePuzzles(in, out, std::cerr, program);
         case TCommandLine::Action::Solve:
-            return SolvePuzzles(std::cin, std::cout, std::cerr, program);
+            return SolvePuzzles(in, out, std::cerr, program);
         case TCommandLine::Action::Print:
             // cairo is loaded here, and only here: the game's start never pays for it.
             return PrintPuzzles(options, std::cerr, program);

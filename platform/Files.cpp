@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace Files {
 
@@ -84,7 +86,7 @@ bool Failed(std::string* error, const std::string& why) {
 }
 
 // 0, or the errno of the write that failed.
-int WriteAll(int fd, const std::string& data) {
+int WriteAll(int fd, std::string_view data) {
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = write(fd, data.data() + done, data.size() - done);
@@ -229,6 +231,52 @@ bool RenameToFreeName(const std::string& path, const std::string& ending, std::s
         if (errno != EEXIST && errno != ENOTEMPTY) return Failed(error, std::strerror(errno));
     }
     return Failed(error, std::strerror(EEXIST));
+}
+
+DescriptorInput::int_type DescriptorInput::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    ssize_t n;
+    do {
+        n = read(Fd, Buffer, sizeof Buffer);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) throw std::system_error(errno, std::generic_category(), "cannot read " + What);
+    if (n == 0) return traits_type::eof();
+    setg(Buffer, Buffer, Buffer + n);
+    return traits_type::to_int_type(*gptr());
+}
+
+DescriptorOutput::DescriptorOutput(int fd, std::string what) : Fd(fd), What(std::move(what)) {
+    setp(Buffer, Buffer + sizeof Buffer);
+}
+
+DescriptorOutput::~DescriptorOutput() {
+    try {
+        Flush();
+    } catch (const std::system_error&) {
+        // Too late to tell anyone.
+    }
+}
+
+DescriptorOutput::int_type DescriptorOutput::overflow(int_type ch) {
+    Flush();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+    }
+    return traits_type::not_eof(ch);
+}
+
+int DescriptorOutput::sync() {
+    Flush();
+    return 0;
+}
+
+void DescriptorOutput::Flush() {
+    const std::string_view held(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    // Gone whether it was written or not: a failure is told once, not again at the end.
+    setp(Buffer, Buffer + sizeof Buffer);
+    if (const int err = WriteAll(Fd, held); err != 0)
+        throw std::system_error(err, std::generic_category(), "cannot write " + What);
 }
 
 std::string Latin1ToUtf8(const std::string& latin1) {

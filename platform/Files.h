@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Files {
@@ -43,6 +45,40 @@ bool RenameToFreeName(const std::string& path, const std::string& ending, std::s
                       std::string* error);
 // The folder that holds path: "." for a bare name.
 std::string FolderOf(const std::string& path);
+// Stream buffers on a descriptor (standard input and output for the command line) whose
+// failures are not lost as an end of input or a quiet bad bit: a failed read or write
+// is thrown as std::system_error, "cannot read <what>: <reason>" or "cannot write
+// <what>: <reason>", which a stream with badbit in its exceptions() passes on.
+class DescriptorInput : public std::streambuf {
+public:
+    DescriptorInput(int fd, std::string what) : Fd(fd), What(std::move(what)) {}
+
+protected:
+    int_type underflow() override;
+
+private:
+    int Fd;
+    std::string What;
+    char Buffer[16384];
+};
+
+class DescriptorOutput : public std::streambuf {
+public:
+    DescriptorOutput(int fd, std::string what);
+    // Writes what is still held; a failure here is told to no one, so flush first.
+    ~DescriptorOutput() override;
+
+protected:
+    int_type overflow(int_type ch) override;
+    int sync() override;
+
+private:
+    void Flush();
+    int Fd;
+    std::string What;
+    char Buffer[16384];
+};
+
 // Latin-1 <-> UTF-8 at the file-system boundary. ToLatin1 puts '?' for characters
 // without a Latin-1 form and sets *lossless to false.
 std::string Latin1ToUtf8(const std::string& latin1);

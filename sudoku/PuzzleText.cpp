@@ -116,6 +116,14 @@ bool ReadPuzzleText(std::string_view text, TGrid& grid, std::string& why) {
     return true;
 }
 
+bool HoldsNoCell(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t ch = 0;
+        if (!NextChar(text, i, ch) || !Ignored(ch)) return false;
+    }
+    return true;
+}
+
 std::string PuzzleLine(const TGrid& grid) {
     std::string line(81, '.');
     for (std::size_t i = 0; i < 81; ++i) {

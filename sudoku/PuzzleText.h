@@ -1,6 +1,7 @@
 #pragma once
-// Puzzles as text: the one-line form the command line reads and writes, and the looser
-// forms people paste (nine lines, grids drawn with rules).
+// Puzzles as text: the one-line form the command line writes, and the looser forms
+// people paste (nine lines, grids drawn with rules), which the command line reads too,
+// a line at a time.
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ bool ReadPuzzleLine(std::string_view line, TGrid& grid, std::string& why);
 // has: '|', '+', '-', '=' and the box-drawing characters. False with the reason in
 // `why` ("80 cells, not 81", "'x' on line 2 is not a digit, '0' or '.'").
 bool ReadPuzzleText(std::string_view text, TGrid& grid, std::string& why);
+
+// True when the text holds nothing ReadPuzzleText reads as a cell or refuses: only
+// blanks, line breaks, byte-order marks and rules (an empty line, a grid's border).
+bool HoldsNoCell(std::string_view text);
 
 // Row by row, 81 characters, '.' for a blank.
 std::string PuzzleLine(const TGrid& grid);

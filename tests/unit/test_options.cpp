@@ -1,11 +1,18 @@
 // The command line: each form of each option, and what is refused.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "platform/Files.h"
 #include "sudoku/Generator.h"
 
 namespace {
@@ -138,8 +145,9 @@ TEST(Options, PrintTakesItsSettings) {
 
 std::string Repeat(char ch, std::size_t n) { return std::string(n, ch); }
 
-// One line of each kind, in one run: the good ones are answered in order, each bad one
-// is named on the error stream, and the status says something was wrong.
+// One line of each kind, in one run: the good ones are answered in order under their
+// line numbers, lines with no cell are skipped, each bad one is named on the error
+// stream, and the status says something was wrong.
 TEST(Options, GradeTable) {
     // Row by row. The first has one solution and needs only singles; the second is a
     // peer's hardest kind, answered by a forcing chain; the famous third stops the solver.
@@ -151,28 +159,32 @@ TEST(Options, GradeTable) {
     const std::string repeat = "55" + Repeat('.', 79);
     struct Case {
         std::string Line;
-        std::string Out;  // "" for a bad line
-        std::string Err;
+        std::string Out;  // after "Line N: "; "" for a bad or skipped line
+        std::string Err;  // after "line N: "
     };
     const std::vector<Case> cases = {
-        {easy, "1 easy naked single", ""},
+        {"\xEF\xBB\xBF" + easy, "1 easy naked single", ""},  // a byte-order mark first
         {zeros + "\r", "1 easy naked single", ""},
         {chain, "1 expert forcing chain", ""},
         {beyond, "1 beyond the solver", ""},
         {Repeat('.', 81), "2+ beyond the solver", ""},
         {repeat, "0 no solution", ""},
-        {easy.substr(0, 80), "", "line 7: 80 characters, not 81"},
-        {"", "", "line 8: 0 characters, not 81"},
-        {easy + "1", "", "line 9: 82 characters, not 81"},
-        {"x" + easy.substr(1), "", "line 10: 'x' at column 1 is not a digit, '0' or '.'"},
-        {easy.substr(0, 40) + " " + easy.substr(41), "", "line 11: ' ' at column 41 is not a digit, '0' or '.'"},
-        {easy.substr(0, 80) + "\xe9", "", "line 12: byte 233 at column 81 is not a digit, '0' or '.'"},
+        {easy.substr(0, 80), "", "80 cells, not 81"},
+        {"", "", ""},
+        {easy + "1", "", "82 cells, not 81"},
+        {"x" + easy.substr(1), "", "'x' at character 1 is not a digit, '0' or '.'"},
+        {easy.substr(0, 40) + " | " + easy.substr(40), "1 easy naked single", ""},
+        {easy.substr(0, 80) + "\xe9", "", "byte 233 at character 81 is not a digit, '0' or '.'"},
+        {" \t\r", "", ""},
+        {"+-------+-------+-------+", "", ""},
     };
     std::string input, wantOut, wantErr;
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string n = std::to_string(i + 1);
         input += c.Line + "\n";
-        if (!c.Out.empty()) wantOut += c.Out + "\n";
-        if (!c.Err.empty()) wantErr += "sudoku: " + c.Err + "\n";
+        if (!c.Out.empty()) wantOut += "Line " + n + ": " + c.Out + "\n";
+        if (!c.Err.empty()) wantErr += "sudoku: line " + n + ": " + c.Err + "\n";
     }
     std::istringstream in(input);
     std::ostringstream out, err;
@@ -180,11 +192,69 @@ TEST(Options, GradeTable) {
     EXPECT_EQ(out.str(), wantOut);
     EXPECT_EQ(err.str(), wantErr);
 
-    std::istringstream good(easy + "\n" + chain);  // the last line without its newline
+    std::istringstream good("\n" + easy + "\n\n" + chain);  // the last line without its newline
     std::ostringstream goodOut, goodErr;
     EXPECT_EQ(GradePuzzles(good, goodOut, goodErr, "sudoku"), 0);
-    EXPECT_EQ(goodOut.str(), "1 easy naked single\n1 expert forcing chain\n");
+    EXPECT_EQ(goodOut.str(), "Line 2: 1 easy naked single\nLine 4: 1 expert forcing chain\n");
     EXPECT_EQ(goodErr.str(), "");
+}
+
+// Input that cannot be read and output that cannot be written are each told in one line
+// that names them, and fail, whatever the command: nothing is taken for an end of input.
+TEST(Options, ReadAndWriteFailuresAreToldAndFail) {
+    const std::string easy = "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79\n";
+    char folder[] = "/tmp/sudoku-options-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/puzzles.txt";
+    std::ofstream(file) << easy;
+    const int full = open("/dev/full", O_WRONLY), null = open("/dev/null", O_WRONLY);
+    std::map<std::string, int> inputs = {
+        {"file", open(file.c_str(), O_RDONLY)},
+        {"folder", open(folder, O_RDONLY | O_DIRECTORY)},
+        {"write-only", open(file.c_str(), O_WRONLY | O_APPEND)},
+    };
+    // Opened and closed last, so no other descriptor takes its number.
+    const int closed = dup(null);
+    close(closed);
+    inputs["closed"] = closed;
+    const TCommandLine newOptions = Parse({"--new", "easy", "--count", "5"});
+    const std::map<std::string, std::function<int(std::istream&, std::ostream&, std::ostream&)>> commands = {
+        {"--grade", [](std::istream& in, std::ostream& out, std::ostream& err) { return GradePuzzles(in, out, err, "sudoku"); }},
+        {"--solve", [](std::istream& in, std::ostream& out, std::ostream& err) { return SolvePuzzles(in, out, err, "sudoku"); }},
+        {"--new", [&](std::istream&, std::ostream& out, std::ostream& err) { return PrintNewPuzzles(newOptions, out, err, "sudoku"); }},
+    };
+    const struct {
+        const char* Command;
+        const char* Input;
+        int Output;
+        const char* Told;  // "" for none
+    } cases[] = {
+        {"--grade", "file", null, ""},
+        {"--grade", "folder", null, "sudoku: cannot read standard input: Is a directory\n"},
+        {"--grade", "closed", null, "sudoku: cannot read standard input: Bad file descriptor\n"},
+        {"--solve", "write-only", null, "sudoku: cannot read standard input: Bad file descriptor\n"},
+        {"--grade", "file", full, "sudoku: cannot write standard output: No space left on device\n"},
+        {"--solve", "file", full, "sudoku: cannot write standard output: No space left on device\n"},
+        {"--new", "file", full, "sudoku: cannot write standard output: No space left on device\n"},
+        {"--new", "file", closed, "sudoku: cannot write standard output: Bad file descriptor\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Command) + " from " + c.Input + (c.Output == null ? "" : " into a bad output"));
+        const int fd = inputs.at(c.Input);
+        if (fd != closed) lseek(fd, 0, SEEK_SET);
+        Files::DescriptorInput input(fd, "standard input");
+        Files::DescriptorOutput output(c.Output, "standard output");
+        std::istream in(&input);
+        std::ostream out(&output);
+        std::ostringstream err;
+        EXPECT_EQ(commands.at(c.Command)(in, out, err), *c.Told ? 1 : 0);
+        EXPECT_EQ(err.str(), c.Told);
+    }
+    for (const auto& [name, fd] : inputs)
+        if (fd != closed) close(fd);
+    close(full);
+    close(null);
+    std::filesystem::remove_all(folder);
 }
 
 // What --new prints, --grade reads back at the level asked for; a seed repeats it.
@@ -192,21 +262,21 @@ TEST(Options, NewThenGradeAgreeOnTheLevel) {
     for (int level = 1; level <= 4; ++level) {
         const std::string name = DifficultyName(level);
         const TCommandLine options = Parse({"--new", name.c_str(), "--count", "5", "--seed", "7"});
-        std::ostringstream puzzles;
-        ASSERT_EQ(PrintNewPuzzles(options, puzzles), 0);
+        std::ostringstream puzzles, err;
+        ASSERT_EQ(PrintNewPuzzles(options, puzzles, err, "sudoku"), 0);
         std::ostringstream again;
-        PrintNewPuzzles(options, again);
+        PrintNewPuzzles(options, again, err, "sudoku");
         EXPECT_EQ(puzzles.str(), again.str());
 
         std::istringstream in(puzzles.str());
-        std::ostringstream out, err;
+        std::ostringstream out;
         EXPECT_EQ(GradePuzzles(in, out, err, "sudoku"), 0) << err.str();
         std::istringstream lines(out.str());
         std::string line;
         int n = 0;
         while (std::getline(lines, line)) {
             ++n;
-            EXPECT_EQ(line.rfind("1 " + name + " ", 0), 0u) << line;
+            EXPECT_EQ(line.rfind("Line " + std::to_string(n) + ": 1 " + name + " ", 0), 0u) << line;
         }
         EXPECT_EQ(n, 5);
     }

@@ -57,12 +57,12 @@ TEST(Solve, EachKindOfPuzzleAndBadLines) {
     };
     const std::vector<Case> cases = {
         {kEasy, "Solution: " + kEasySolution, ""},
-        {"x" + kEasy.substr(1), "", "line 2: 'x' at column 1 is not a digit, '0' or '.'"},
+        {"x" + kEasy.substr(1), "", "line 2: 'x' at character 1 is not a digit, '0' or '.'"},
         {kBeyond, "", ""},  // checked below
         {"55" + std::string(79, '.'), "No solution: the 5 repeats in row 1.", ""},
         {dead, "No solution: no digit fits r1c9.", ""},
         {std::string(81, '.'), "More than one solution.", ""},
-        {kEasy.substr(0, 80), "", "line 7: 80 characters, not 81"},
+        {kEasy.substr(0, 80), "", "line 7: 80 cells, not 81"},
     };
     std::string input, wantErr;
     for (const Case& c : cases) {
