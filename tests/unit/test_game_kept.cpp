@@ -329,6 +329,11 @@ TEST_F(KeptGameRun, EveryWayToReplaceAGameWithWorkAsksFirst) {
         ShellRec.Clipboard = other;
         Key('v', kShiftCtrl);
     };
+    const auto ownThenNew = [&] {
+        Key('e');
+        ClickOn(*G->NewGameButton);
+        ClickOn(*G->DifficultyPanel->Buttons[1]);
+    };
     struct Case {
         const char* Name;
         bool FromKept;  // the game is the one offered after a restart
@@ -339,20 +344,8 @@ TEST_F(KeptGameRun, EveryWayToReplaceAGameWithWorkAsksFirst) {
     const Case cases[] = {
         {"Ctrl+V on the board", false, paste, "Leave this game?"},
         {"Ctrl+V on the first screen, a kept game offered", true, paste, "Leave the unfinished game?"},
-        {"E, then a new game", false,
-         [&] {
-             Key('e');
-             ClickOn(*G->NewGameButton);
-             ClickOn(*G->DifficultyPanel->Buttons[1]);
-         },
-         "Leave this game?"},
-        {"E from the first screen, then a new game", true,
-         [&] {
-             Key('e');
-             ClickOn(*G->NewGameButton);
-             ClickOn(*G->DifficultyPanel->Buttons[1]);
-         },
-         "Leave the unfinished game?"},
+        {"E, then a new game", false, ownThenNew, "Leave this game?"},
+        {"E from the first screen, then a new game", true, ownThenNew, "Leave the unfinished game?"},
         {"E, a puzzle typed, Enter", false,
          [&] {
              Key('e');
