@@ -182,7 +182,11 @@ void TGame::DrawWinScreen() {
              kWhite);
     else if (WinInfo.Best >= 0)
         line("Best time: " + clock(WinInfo.Best), kWhite);
-    if (!WinInfo.Note.empty()) line(WinInfo.Note, RGBA(210, 210, 210, 255));
+    if (!WinInfo.Note.empty()) {
+        // A long reason goes in the small letters, inside the card all the same.
+        BitmapFont& font = AFonts[3]->TextExtent(WinInfo.Note).W <= 600 ? *AFonts[3] : *AFonts[0];
+        font.TextOut(WinInfo.Note, centred(font, WinInfo.Note), y, RGBA(210, 210, 210, 255));
+    }
     const std::string keys = "Enter: a new game    Esc: the solved board";
     AFonts[0]->TextOut(keys, centred(*AFonts[0], keys), 385, RGBA(220, 220, 220, 255));
 }
