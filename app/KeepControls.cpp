@@ -329,7 +329,7 @@ void TGame::CountWin() {
         switch (stats->Solve(GameRecord, WinInfo.Seconds, GameHinted, &WinInfo.PreviousBest)) {
         case TStatistics::Write::Done: WinInfo.Counted = true; break;
         case TStatistics::Write::Waiting:
-            WinInfo.Note = "The statistics are in use elsewhere: this game is counted once they are free.";
+            WinInfo.Note = "The statistics are busy: this game counts once they are free.";
             break;
         case TStatistics::Write::Failed:
             WinInfo.Note = "This game could not be counted: " +

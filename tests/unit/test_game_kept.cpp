@@ -463,7 +463,7 @@ TEST_F(KeptGameRun, StatisticsHeldElsewhereOrDamaged) {
     EXPECT_NE(G->GameRecord, 0) << "a stand-in row";
     WinGame();
     ASSERT_EQ(G->GameState(), TGame::Solved);
-    EXPECT_EQ(G->WinInfo.Note, "The statistics are in use elsewhere: this game is counted once they are free.");
+    EXPECT_EQ(G->WinInfo.Note, "The statistics are busy: this game counts once they are free.");
     EXPECT_LE(G->AFonts[0]->TextExtent(G->WinInfo.Note).W, 600) << "inside the congratulation card";
 
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
