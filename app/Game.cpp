@@ -174,7 +174,8 @@ bool TGame::FormCreate() {
     std::string error;
     ADevice.SetScale(Scale);
     if (!ADevice.Initialize(DeviceMode, 800, 600, AppTitle, &error)) {
-        GameShell->Message(AppTitle, "Error no device!");
+        // The device's own reason, so the player knows what to mend.
+        GameShell->Message(AppTitle, "Error no device! (" + Files::Utf8ToLatin1(error) + ")");
         MainForm.Close();
         return false;
     }

@@ -22,6 +22,7 @@
 #include "platform/QuietPointer.h"
 #include "platform/Rasterizer.h"
 #include "platform/TextureCache.h"
+#include "platform/VideoStart.h"
 
 struct Device::Impl {
     Mode M = Mode::Window;
@@ -266,12 +267,13 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
 
     const bool tryGl = HasRenderNode();
     if (!tryGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+    std::string why;
+    if (!StartVideo(&why)) return fail(why);
     P->VideoInit = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     // Without a display SDL falls back to a driver that shows nothing: that is no device.
     if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))
-        return fail("no display");
+        return fail("there is no display to show a window on");
     // The desktop's setting first; the display's own measure only without one.
     float dpi = std::strcmp(driver, "x11") == 0 ? XftDpi() : 0;
     float ddpi = 0, vdpi = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Files.h"
+#include "platform/VideoStart.h"
 
 extern char** environ;
 
@@ -72,7 +73,7 @@ bool Shell::DisplayAvailable() {
     // Start-up failures come before the window exists or after the device has shut
     // video down: bring video up for the question, and leave it as it was.
     const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!wasUp && !StartVideo(nullptr)) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool display = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
     if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -252,7 +252,7 @@ bool GiveBack(std::mt19937_64& rng, const TGrid& solution, TGrid& puzzle, int& l
 // back) and the level's count of givens is reached; Expert, whose count may vary, goes
 // on while anything can go.
 bool CarveBeyond(int level, std::mt19937_64& rng, const std::array<std::uint8_t, 81>& order,
-                 const TGrid& solution, TGrid& puzzle) {
+                 const TGrid& solution, TGrid& puzzle, const std::stop_token& stop) {
     const Technique below = HardestAllowed(level - 1), allowed = HardestAllowed(level);
     const int fewest = FewestRevealedCells(level), most = RevealedCells(level);
     puzzle = solution;
@@ -261,6 +261,8 @@ bool CarveBeyond(int level, std::mt19937_64& rng, const std::array<std::uint8_t,
     UnitDigits units(puzzle);
     for (std::uint8_t cell : order) {
         if (left <= fewest && beyond && level < 4) break;
+        // A grade can take long: whoever waits for the stop waits for one at most.
+        if (stop.stop_requested()) return false;
         const std::uint8_t v = puzzle[cell];
         puzzle[cell] = 0;
         units.Take(cell, v);
@@ -279,7 +281,7 @@ bool CarveBeyond(int level, std::mt19937_64& rng, const std::array<std::uint8_t,
                 for (int i = 0; i < 81; ++i) {
                     if (stuck.Digits[At(i)] == 0) open[At(n++)] = static_cast<std::uint8_t>(i);
                 }
-                for (int tries = 0; tries < kRepairTries && n > 0 && !keep; ++tries) {
+                for (int tries = 0; tries < kRepairTries && n > 0 && !keep && !stop.stop_requested(); ++tries) {
                     const int k = RandomBelow(rng, n);
                     const int other = open[At(k)];
                     open[At(k)] = open[At(--n)];
@@ -310,7 +312,7 @@ bool CarveBeyond(int level, std::mt19937_64& rng, const std::array<std::uint8_t,
 
 }  // namespace
 
-bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& puzzle) {
+bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& puzzle, std::stop_token stop) {
     level = std::clamp(level, 1, 4);
     const int wanted = RevealedCells(level);
     const Technique allowed = HardestAllowed(level);
@@ -320,7 +322,7 @@ bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& 
         std::swap(order[static_cast<std::size_t>(i)],
                   order[static_cast<std::size_t>(RandomBelow(rng, i + 1))]);
     }
-    if (level >= 3) return CarveBeyond(level, rng, order, solution, puzzle);
+    if (level >= 3) return CarveBeyond(level, rng, order, solution, puzzle, stop);
     // Every removal keeps the puzzle solvable by the level's logic, which also keeps
     // its solution unique: singles are tried first since they are cheap. Easy stops
     // at its count. The others go on until singles no longer suffice (once that is so,
@@ -332,6 +334,7 @@ bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& 
     UnitDigits units(puzzle);
     for (std::uint8_t cell : order) {
         if (left <= wanted && (level == 1 || beyondSingles)) break;
+        if (stop.stop_requested()) return false;
         const std::uint8_t v = puzzle[cell];
         puzzle[cell] = 0;
         units.Take(cell, v);
@@ -361,7 +364,7 @@ bool MakePuzzleGrids(int level, std::mt19937_64& rng, TGrid& solution, TGrid& gi
     for (int round = 0; round < kMaxRounds; ++round) {
         if (stop.stop_requested()) return false;
         MakeSolvedGrid(rng, solution);
-        if (CarvePuzzle(level, rng, solution, given)) return true;
+        if (CarvePuzzle(level, rng, solution, given, stop)) return true;
     }
     FallbackPuzzle(level, rng, solution, given);
     return true;

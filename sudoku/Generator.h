@@ -39,8 +39,10 @@ void MakeSolvedGrid(std::mt19937_64& rng, TGrid& solution);
 
 // Empties cells of the solution in a random order, each only while the puzzle keeps
 // exactly one solution, until the level's number of givens is left. True when it got
-// there and the puzzle fits the level; `puzzle` then holds it.
-bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& puzzle);
+// there and the puzzle fits the level; `puzzle` then holds it. Gives up (false) once
+// `stop` is requested, looking before every cell it tries.
+bool CarvePuzzle(int level, std::mt19937_64& rng, const TGrid& solution, TGrid& puzzle,
+                 std::stop_token stop = {});
 
 // A stored puzzle of the level, redrawn at random: digits renamed, rows and columns
 // shuffled inside their bands and stacks, bands and stacks shuffled, maybe mirrored
@@ -54,7 +56,7 @@ void FallbackPuzzle(int level, std::mt19937_64& rng, TGrid& solution, TGrid& giv
 void MakePuzzleGrids(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given);
 
 // The same, but gives up (false, grids undefined) once `stop` is requested; it looks
-// between grids.
+// before every cell it tries to empty.
 bool MakePuzzleGrids(int level, std::mt19937_64& rng, TGrid& solution, TGrid& given, std::stop_token stop);
 
 // A new game of the level from MakePuzzleGrids: the revealed cells are its givens, all

@@ -22,7 +22,7 @@ white() { convert "$1" -crop 35x35+"$2"+"$3" +repage -colorspace gray -threshold
 # The pointer to a client point, given time to be drawn there.
 hover() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+    e2e_geometry
     xdotool mousemove --sync $((X + $1)) $((Y + $2))
     sleep 0.3
 }
@@ -43,7 +43,7 @@ if xdotool search --name "^Sudoku" >/dev/null 2>&1; then state=window-present; e
 printf '%s %s\n' "\$1" "\$state" >>"$E2E_WORK/opened.log"
 STUB
 
-eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+e2e_geometry
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || e2e_fail "the window is ${WIDTH}x$HEIGHT"
 # Centred on the 1024x768 screen, and the window manager drew no frame around it.
 [ "$X" = 112 ] && [ "$Y" = 84 ] || e2e_fail "the window is at $X,$Y, not centred"

@@ -43,7 +43,7 @@ e2e_key Escape  # past the splash
 sleep 0.5
 
 e2e_click "${LOAD[@]}"
-eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+e2e_geometry
 xdotool mousemove --sync $((X + LIST[0])) $((Y + LIST[1]))
 xdotool click --delay 150 --repeat 3 5  # three steps down
 sleep 0.3

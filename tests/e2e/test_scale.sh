@@ -27,7 +27,7 @@ save_as() {
 
 e2e_start "$RUN_DIR" --scale 2
 SAVES="$E2E_WORK/game/Saves"
-eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+e2e_geometry
 [ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "the window is ${WIDTH}x$HEIGHT at scale 2"
 
 sleep 0.5
@@ -82,7 +82,7 @@ e2e_wait_exit 10
 
 # A 1x window goes full screen at 2x on a screen that holds the 2x frame whole.
 e2e_launch "$E2E_WORK/game" ./sudoku --scale 1
-eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+e2e_geometry
 [ "$WIDTH"x"$HEIGHT" = 800x600 ] || e2e_fail "the window is ${WIDTH}x$HEIGHT at scale 1"
 e2e_past_splash
 full_screen fullscreen1
@@ -105,13 +105,13 @@ e2e_wait_exit 10
 
 # The desktop's scale, without the option: GDK_SCALE, then the X resource Xft.dpi.
 GDK_SCALE=2 e2e_launch "$E2E_WORK/game" ./sudoku
-eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+e2e_geometry
 [ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "GDK_SCALE=2 gave a ${WIDTH}x$HEIGHT window"
 kill -TERM "$E2E_GAME_PID"
 e2e_wait_exit 10
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
 e2e_launch "$E2E_WORK/game" ./sudoku
-eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+e2e_geometry
 [ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "Xft.dpi 192 gave a ${WIDTH}x$HEIGHT window"
 
 e2e_pass

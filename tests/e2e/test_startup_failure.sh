@@ -14,22 +14,15 @@ mkdir -p "$GAME/Saves"
 cp "$RUN_DIR/sudoku" "$RUN_DIR/data.asdb" "$GAME/"
 sqlite3 "$GAME/data.asdb" "UPDATE records SET data = zeroblob(3000) WHERE key = 'numbers2.image'"
 
-# The box: a window titled like the game that is not the game's 800x600.
-box() {
-    local w
-    w=$(e2e_find_window) || return 1
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    [ "$WIDTH" != 800 ] || [ "$HEIGHT" != 600 ] || return 1
-    echo "$w"
-}
 (cd "$GAME" && SDL_AUDIODRIVER=dummy exec ./sudoku) >>"$E2E_WORK/game.log" 2>&1 &
 E2E_GAME_PID=$!
 E2E_PIDS+=($!)
-e2e_wait_for "the message box" box
-E2E_WIN=$(box)
-xdotool windowactivate --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus --sync "$E2E_WIN"
+# The game's window comes and goes before the box: the box is found by what it is.
+e2e_wait_for "the message box" e2e_find_box
+E2E_WIN=$E2E_FOUND
+e2e_focus
 e2e_shot startup-box
-xwininfo -root -tree | grep -q ': ("[^"]*" "[^"]*")  800x600' && e2e_fail "the game window stayed behind the box"
+if e2e_find_window; then e2e_fail "the game window stayed behind the box"; fi
 e2e_alive || e2e_fail "the game ended without waiting for the box to be closed"
 
 e2e_key Return

@@ -11,8 +11,7 @@ sleep 0.1
 xdotool keyup Escape
 sleep 0.5
 
-geometry() { xdotool getwindowgeometry --shell "$E2E_WIN"; }
-eval "$(geometry)"
+e2e_geometry
 X0=$X Y0=$Y
 # Grab the strip, then move in quick steps (one xdotool run, so they come far faster
 # than the window can follow) and let go right after the last one.
@@ -27,7 +26,7 @@ for i in $(seq 1 15); do
 done
 xdotool "${moves[@]}" mouseup 1
 sleep 0.6
-eval "$(geometry)"
+e2e_geometry
 [ "$X" = $((X0 + dx)) ] && [ "$Y" = $((Y0 + dy)) ] ||
     e2e_fail "dragged by ($dx, $dy) from ($X0, $Y0), the window is at ($X, $Y)"
 
@@ -40,7 +39,7 @@ xdotool mousemove $((X + 100 - 150)) $((Y + 15 - 60))
 xdotool mouseup 1
 sleep 0.6
 X1=$X Y1=$Y
-eval "$(geometry)"
+e2e_geometry
 [ "$X" = $((X1 - 150)) ] && [ "$Y" = $((Y1 - 60)) ] ||
     e2e_fail "dragged by (-150, -60) from ($X1, $Y1), the window is at ($X, $Y)"
 e2e_alive || e2e_fail "the game ended"

@@ -8,30 +8,72 @@
 #   e2e_shot NAME       screenshot to $E2E_WORK/NAME.png
 #   e2e_wait_for DESC CMD...   poll CMD until it succeeds (20 s), else fail
 #   e2e_fail MSG        print, screenshot failure.png, keep the scratch folder, exit 1
+#   e2e_find_window     the game's own window (by its class) into E2E_FOUND
+#   e2e_find_box        a message box of the game (a dialog titled like it) into E2E_FOUND
+#   e2e_geometry [WIN]  X, Y, WIDTH, HEIGHT of a window (the game's), or fail saying so
 #   e2e_save_as NAME    save the game under NAME through the save panel, wait for the file
 #   e2e_line FILE N     line N of FILE without its CR
 #   e2e_first_empty FILE   the first empty cell of a saved game, "COL ROW"
 #   e2e_keys_to COL ROW    arrow keys from the board's centre to that cell
 #   e2e_past_splash     a click that ends the splash and does nothing after it
 # xdg-open is replaced by a stub that appends its argument to $E2E_WORK/opened.log.
+# No script ends without saying why: a command that fails outside a condition is
+# named with its line, and an end nothing reported (an unset variable, say) names what
+# was being waited for.
 
 E2E_WORK=""
 E2E_PIDS=()
 E2E_WIN=""
+E2E_FOUND=""
 E2E_GAME_PID=""
 E2E_OK=0
+E2E_REPORTED=0
+E2E_WAITING=""
+# The script's own stderr: a failure is told there even from inside a polled command,
+# whose stderr goes to a file.
+exec {E2E_STDERR}>&2
 
 e2e_log() { echo "[e2e] $*" >&2; }
 
 e2e_fail() {
+    trap - ERR  # a failing screenshot must not report itself again
+    E2E_REPORTED=1
+    exec 2>&"$E2E_STDERR"
     echo "[e2e] FAIL: $*" >&2
-    [ -n "$E2E_WIN" ] && import -window root "$E2E_WORK/failure.png" 2>/dev/null
-    [ -n "$E2E_WORK" ] && echo "[e2e] scratch folder kept: $E2E_WORK" >&2
+    if [ -n "$E2E_WIN" ]; then
+        import -window root "$E2E_WORK/failure.png" 2>/dev/null || echo "[e2e] no screenshot of the failure" >&2
+    fi
+    if [ -n "$E2E_WORK" ]; then echo "[e2e] scratch folder kept: $E2E_WORK" >&2; fi
     exit 1
 }
 
+# The ERR trap: a command failed where nothing checks it. In a subshell (a command
+# substitution) it is told and the subshell ends, so the command that used it fails too.
+e2e_error() {
+    local status=$1 command=$2 where=$3
+    if [ "$BASH_SUBSHELL" -gt 0 ]; then
+        echo "[e2e] '$command' failed with status $status at $where" >&"$E2E_STDERR"
+        exit "$status"
+    fi
+    e2e_fail "'$command' failed with status $status at $where"
+}
+set -E
+trap 'e2e_error $? "$BASH_COMMAND" "${BASH_SOURCE[0]##*/}:$LINENO"' ERR
+
+# The last lines a command polled by e2e_wait_for wrote on stderr.
+e2e_wait_output() {
+    local log=${E2E_WORK:+$E2E_WORK/wait.log}
+    if [ -n "$log" ] && [ -s "$log" ]; then printf ' (last said: %s)' "$(tail -n 3 "$log" | tr '\n' ' ')"; fi
+}
+
 e2e_cleanup() {
-    local i pid n
+    local status=$? i pid n
+    trap - ERR
+    exec 2>&"$E2E_STDERR"
+    if [ "$status" != 0 ] && [ "$E2E_REPORTED" = 0 ]; then
+        echo "[e2e] FAIL: the script ended with status $status${E2E_WAITING:+ while waiting for $E2E_WAITING}$(e2e_wait_output)" >&2
+        if [ -n "$E2E_WORK" ]; then echo "[e2e] scratch folder kept: $E2E_WORK" >&2; fi
+    fi
     # The game turns SIGTERM into a close request, which may ask a question first; so
     # each process gets two seconds, then SIGKILL.
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
@@ -58,13 +100,18 @@ e2e_answers() {
 }
 
 e2e_wait_for() {
-    local desc=$1 i
+    local desc=$1 i log=/dev/null
     shift
+    if [ -n "$E2E_WORK" ]; then log=$E2E_WORK/wait.log; fi
+    E2E_WAITING=$desc
     for ((i = 0; i < 200; i++)); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
+        if "$@" >/dev/null 2>"$log"; then
+            E2E_WAITING=""
+            return 0
+        fi
         sleep 0.1
     done
-    e2e_fail "timed out waiting for $desc"
+    e2e_fail "timed out waiting for $desc$(e2e_wait_output)"
 }
 
 e2e_start() {
@@ -95,9 +142,10 @@ printf '%s\n' "\$1" >>"$E2E_WORK/opened.log"
 STUB
     chmod +x "$E2E_WORK/bin/xdg-open"
 
-    # Xvfb picks a free display and writes its number to the pipe. A server of another
-    # test that ends just then can take the new one's socket with it: a display that
-    # does not answer is given up and another one started.
+    # Xvfb picks a free display and writes its number to the pipe: a display is free
+    # when no server listens on its socket, so no other server (another test's, going
+    # away or starting) can serve it while ours does. That it is really our server's is
+    # checked all the same, before anything is started on it.
     fd_file="$E2E_WORK/display"
     local attempt xvfb_pid i
     for attempt in 1 2 3; do
@@ -107,8 +155,8 @@ STUB
         E2E_PIDS+=($xvfb_pid)
         e2e_wait_for "the X server" test -s "$fd_file"
         export DISPLAY=":$(head -n1 "$fd_file")"
-        if e2e_answers test -S "/tmp/.X11-unix/X${DISPLAY#:}" && e2e_answers xprop -root; then break; fi
-        [ "$attempt" = 3 ] && e2e_fail "the X server on $DISPLAY does not answer"
+        if e2e_answers e2e_serves "$xvfb_pid" "${DISPLAY#:}" && e2e_answers xprop -root; then break; fi
+        if [ "$attempt" = 3 ]; then e2e_fail "the X server on $DISPLAY (pid $xvfb_pid) does not answer"; fi
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     done
@@ -139,16 +187,55 @@ e2e_launch() {
     E2E_GAME_PID=$!
     E2E_PIDS+=($!)
     e2e_wait_for "the game window" e2e_find_window
-    E2E_WIN=$(e2e_find_window)
-    xdotool windowactivate --sync "$E2E_WIN" 2>/dev/null || xdotool windowfocus --sync "$E2E_WIN"
+    E2E_WIN=$E2E_FOUND
+    e2e_focus
     e2e_log "game running on $DISPLAY in $dir"
 }
 
-# The game's window, or a message box of the game: xdotool's name search misses the
-# box's UTF-8 title, so the window tree is read then.
+# Process PID listens on the socket of display N (/proc/net/unix: flags 00010000 mark a
+# listening socket, field 7 is its inode; Linux names it in the abstract space too).
+e2e_serves() {
+    local pid=$1 n=$2 inode
+    for inode in $(awk -v a="@/tmp/.X11-unix/X$2" -v f="/tmp/.X11-unix/X$2" \
+        '$4 == "00010000" && ($8 == a || $8 == f) { print $7 }' /proc/net/unix); do
+        if ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "socket:[$inode]"; then return 0; fi
+    done
+    return 1
+}
+
+# The game's own window, a mapped window of the game's class (a message box has no
+# class). Looked up once; the id is in E2E_FOUND.
 e2e_find_window() {
-    xdotool search --onlyvisible --name "^Sudoku" | head -n1 | grep . ||
-        xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Sudoku[^"]*": .*/\1/p' | head -n1 | grep .
+    E2E_FOUND=$(xdotool search --onlyvisible --class '^net\.orvane\.Sudoku$' 2>/dev/null | head -n1 || true)
+    [ -n "$E2E_FOUND" ]
+}
+
+# A message box of the game, by what it is: a mapped dialog titled like the game.
+# xdotool's name search misses the box's UTF-8 title, so the window tree is read.
+e2e_find_box() {
+    local w
+    for w in $(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Sudoku[^"]*": .*/\1/p'); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || continue
+        xwininfo -id "$w" | grep -q 'Map State: IsViewable' || continue
+        E2E_FOUND=$w
+        return 0
+    done
+    return 1
+}
+
+# Gives E2E_WIN the focus. --sync waits for the window manager, so it is bounded.
+e2e_focus() {
+    timeout 10 xdotool windowactivate --sync "$E2E_WIN" 2>/dev/null ||
+        timeout 10 xdotool windowfocus --sync "$E2E_WIN" ||
+        e2e_fail "window $E2E_WIN could not be given the focus"
+}
+
+# Sets X, Y, WIDTH and HEIGHT from window WIN (the game's when none is given).
+e2e_geometry() {
+    local out
+    out=$(xdotool getwindowgeometry --shell "${1:-$E2E_WIN}" 2>&1) ||
+        e2e_fail "the geometry of window ${1:-$E2E_WIN} cannot be read: $out"
+    eval "$out"
 }
 
 # The game process is still there.
@@ -170,7 +257,7 @@ e2e_wait_exit() {
 
 e2e_click() {
     local x y
-    eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+    e2e_geometry
     x=$((X + $1))
     y=$((Y + $2))
     xdotool mousemove --sync "$x" "$y"

@@ -2,6 +2,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/Canvas.h"
 #include "platform/Device.h"
 #include "platform/Font.h"
@@ -145,6 +151,37 @@ TEST_F(Offscreen, BrokenPicturesDrawNothingAndDoNotCrash) {
         canvas.PictureBlend(none, 3, 0, 0, Color4All(kWhite));
     });
     EXPECT_EQ(dev.PixelAt(5, 5), RGBA(0, 0, 0, 255));
+}
+
+// Sets environment variables for one scope (null: unset) and puts them back after.
+class EnvFor {
+public:
+    EnvFor(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (const auto& [name, value] : vars) {
+            const char* old = std::getenv(name);
+            Saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value) setenv(name, value, 1); else unsetenv(name);
+        }
+    }
+    ~EnvFor() {
+        for (const auto& [name, value] : Saved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
+};
+
+// An X display no server answers on, and no Wayland session: the reason given is the
+// X display's, not what the drivers SDL would have gone on to say.
+TEST(Device, AnXDisplayThatCannotBeOpenedIsNamedWithItsReason) {
+    EnvFor env{{"SDL_VIDEODRIVER", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"DISPLAY", ":65000"}};
+    Device dev;
+    std::string err;
+    EXPECT_FALSE(dev.Initialize(Device::Mode::Window, 800, 600, "t", &err));
+    EXPECT_EQ(err, "the X display \":65000\" cannot be opened: no X server listens there");
+    EXPECT_FALSE(dev.Initialized());
 }
 
 TEST(Device, WindowModeWithoutADisplayFails) {

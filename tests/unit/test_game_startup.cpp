@@ -182,11 +182,11 @@ TEST_F(GameStartup, MissingTextsAreNotFatal) {
 }
 
 // Under the display-less video driver a window cannot be made: the player is told
-// "Error no device!" and nothing else, and no exit hook runs.
+// "Error no device!" with the reason and nothing else, and no exit hook runs.
 TEST_F(GameStartup, NoDeviceShowsOnlyTheDeviceError) {
     Folder.Write("play.url", "[InternetShortcut]\nURL=https://example.org/\n");
     EXPECT_FALSE(Create(Device::Mode::Window));
-    EXPECT_EQ(ShellRec.Messages, std::vector<std::string>{"Error no device!"});
+    EXPECT_EQ(ShellRec.Messages, std::vector<std::string>{"Error no device! (there is no display to show a window on)"});
     EXPECT_TRUE(G->MainForm.IsClosed());
     EXPECT_EQ(G->CursorSprite, nullptr);
     G->FormDestroy();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <random>
+#include <stop_token>
 #include <string>
 
 #include "sudoku/Generator.h"
@@ -191,6 +192,27 @@ TEST(CarvePuzzle, GivesUpRatherThanReturnAPuzzleThatDoesNotFit) {
         ExpectSoundPuzzle(level, solution, puzzle, "carve " + std::to_string(n));
     }
     EXPECT_GT(fits, 0);
+}
+
+// A stop asked for ends a carve at the next cell it tries, at every level (one Expert
+// grid can take long to carve, and the game's exit waits for it); a stop never asked
+// for changes nothing the carve makes or draws.
+TEST(CarvePuzzle, LooksForTheStopWhileCarving) {
+    std::stop_source asked;
+    asked.request_stop();
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        std::mt19937_64 rng(21);
+        TGrid solution{};
+        MakeSolvedGrid(rng, solution);
+        std::mt19937_64 plain = rng, watched = rng, stopped = rng;
+        TGrid a{}, b{}, c{};
+        const bool made = CarvePuzzle(level, plain, solution, a);
+        EXPECT_EQ(CarvePuzzle(level, watched, solution, b, std::stop_source{}.get_token()), made);
+        EXPECT_EQ(b, a);
+        EXPECT_EQ(watched(), plain());
+        EXPECT_FALSE(CarvePuzzle(level, stopped, solution, c, asked.get_token()));
+    }
 }
 
 TEST(DifficultyName, UnknownLevelHasNoName) {
