@@ -126,7 +126,7 @@ e2e_start() {
 }
 
 # A scratch folder, the xdg-open stub, Xvfb (screen $E2E_SCREEN, 1024x768x24 unless
-# set) and openbox; no game yet.
+# set) and openbox (none when E2E_WM=none); no game yet.
 e2e_session() {
     local fd_file
     for tool in Xvfb xdotool xprop openbox import convert; do
@@ -160,6 +160,7 @@ STUB
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     done
+    if [ "${E2E_WM:-}" = none ]; then return 0; fi
     # A window mapped while the window manager is still starting can stay unmapped. One
     # that could not reach the display is started again.
     local wm_pid
