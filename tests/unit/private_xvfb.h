@@ -1,6 +1,8 @@
 #pragma once
 // An X server of the test's own: Xvfb picks a free display (-displayfd) and the test
 // runs on it, whatever else runs beside it.
+#include <SDL.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,4 +41,24 @@ public:
 
 private:
     pid_t Server = 0;
+};
+
+// A test suite on a private X server, with SDL's video up on it; its tests are skipped
+// where there is no Xvfb.
+class OnPrivateXvfb : public ::testing::Test {
+protected:
+    static inline PrivateXvfb Server;
+    static inline bool Up = false;
+    static void SetUpTestSuite() {
+        if (!Server.Start()) return;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        Up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite() {
+        if (Up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Server.Stop();
+    }
+    void SetUp() override {
+        if (!Up) GTEST_SKIP() << "no Xvfb to run on";
+    }
 };

@@ -29,21 +29,16 @@
 
 namespace {
 
-class DisplayWaitTest : public ::testing::Test {
+class DisplayWaitTest : public OnPrivateXvfb {
 protected:
-    static inline PrivateXvfb Server;
-    static inline bool Up = false;
-
     static void SetUpTestSuite() {
-        if (!Server.Start()) return;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // Before video is up: SDL's own handlers are kept out.
         QuitSignals::Install();
-        Up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        OnPrivateXvfb::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
-        if (Up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        OnPrivateXvfb::TearDownTestSuite();
         QuitSignals::Restore();
-        Server.Stop();
     }
 
     void SetUp() override {

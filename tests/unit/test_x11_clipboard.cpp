@@ -88,23 +88,7 @@ private:
     std::thread Worker;
 };
 
-class X11Clipboard : public ::testing::Test {
-protected:
-    static inline PrivateXvfb Server;
-    static inline bool Up = false;
-    static void SetUpTestSuite() {
-        if (!Server.Start()) return;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        Up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    static void TearDownTestSuite() {
-        if (Up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        Server.Stop();
-    }
-    void SetUp() override {
-        if (!Up) GTEST_SKIP() << "no Xvfb to run on";
-    }
-};
+class X11Clipboard : public OnPrivateXvfb {};
 
 TEST_F(X11Clipboard, SaysWhatItHoldsOrWhyNot) {
     using O = ClipboardRead::Outcome;
