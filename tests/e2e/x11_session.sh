@@ -197,7 +197,7 @@ e2e_launch() {
 # listening socket, field 7 is its inode; Linux names it in the abstract space too).
 e2e_serves() {
     local pid=$1 n=$2 inode
-    for inode in $(awk -v a="@/tmp/.X11-unix/X$2" -v f="/tmp/.X11-unix/X$2" \
+    for inode in $(awk -v a="@/tmp/.X11-unix/X$n" -v f="/tmp/.X11-unix/X$n" \
         '$4 == "00010000" && ($8 == a || $8 == f) { print $7 }' /proc/net/unix); do
         if ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "socket:[$inode]"; then return 0; fi
     done
