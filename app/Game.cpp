@@ -258,7 +258,8 @@ bool TGame::FormCreate() {
 void TGame::FormDestroy() {
     if (Destroyed) return;
     Destroyed = true;
-    // A puzzle being made is dropped; the maker looks for the stop between grids.
+    // A puzzle being made is dropped; the maker looks for the stop before every cell it
+    // tries, so the exit does not wait for a grid to be finished.
     Maker.reset();
     // Every way out passes here: the game on is kept with its time.
     if (Started) {

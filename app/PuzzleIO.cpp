@@ -65,7 +65,20 @@ bool TGame::PuzzleChar(char key) {
 }
 
 void TGame::PastePuzzle() {
-    const std::string text = GameShell->ClipboardText();
+    const ClipboardRead read = GameShell->ClipboardText();
+    switch (read.What) {
+    case ClipboardRead::Outcome::TooLarge:
+        ShowMessage(std::string("The clipboard holds too much text to be a puzzle. Copy the puzzle alone. ") +
+                        kHowToType,
+                    kTitle);
+        return;
+    case ClipboardRead::Outcome::NoAnswer:
+        ShowMessage("The program that holds the clipboard did not answer. Copy the puzzle again.", kTitle);
+        return;
+    case ClipboardRead::Outcome::Text:
+        break;
+    }
+    const std::string& text = read.Text;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         ShowMessage(std::string("The clipboard holds no text. Copy a puzzle first. ") + kHowToType, kTitle);
         return;

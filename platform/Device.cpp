@@ -23,6 +23,7 @@
 #include "platform/Rasterizer.h"
 #include "platform/TextureCache.h"
 #include "platform/VideoStart.h"
+#include "platform/WindowManager.h"
 
 struct Device::Impl {
     Mode M = Mode::Window;
@@ -43,6 +44,10 @@ struct Device::Impl {
     TextureCache Textures;
     bool Gpu = false;
     bool Windowed = true;
+    // Full screen made by covering the display (no window manager to ask), and where
+    // the window was before.
+    bool Covering = false;
+    int WindowedX = 0, WindowedY = 0;
     bool Dirty = true;
     bool VideoInit = false;
     int Frames = 0;
@@ -195,6 +200,31 @@ struct Device::Impl {
         return Ren != nullptr && SDL_RenderSetScale(Ren, static_cast<float>(S), static_cast<float>(S)) == 0;
     }
 
+    // Full screen on or off. A window manager makes the window full screen when SDL
+    // asks; on a bare X server nobody would, while SDL would take the window as full
+    // screen and draw for a screen it does not cover: the window covers its display
+    // itself then, and SDL knows its size at once.
+    void ShowFullScreen(bool full) {
+        if (full && !Covering && !WindowManagerDoesFullScreen(Win)) {
+            SDL_Rect r{};
+            const int display = SDL_GetWindowDisplayIndex(Win);
+            if (display >= 0 && SDL_GetDisplayBounds(display, &r) == 0 && r.w > 0 && r.h > 0) {
+                SDL_GetWindowPosition(Win, &WindowedX, &WindowedY);
+                SDL_SetWindowPosition(Win, r.x, r.y);
+                SDL_SetWindowSize(Win, r.w, r.h);
+                Covering = true;
+                return;
+            }
+        }
+        if (!full && Covering) {
+            SDL_SetWindowSize(Win, W * WindowS, H * WindowS);
+            SDL_SetWindowPosition(Win, WindowedX, WindowedY);
+            Covering = false;
+            return;
+        }
+        if (!Covering) SDL_SetWindowFullscreen(Win, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
     // Where the frame lies in a window surface of sw x sh.
     SDL_Rect Letterbox(int sw, int sh) const {
         const ScreenBox box = WholeFit(sw, sh, W * S, H * S);
@@ -283,8 +313,13 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
 
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
     if (tryGl) flags |= SDL_WINDOW_OPENGL;
-    P->Win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width * P->S, height * P->S, flags);
+    // Centred, but whole on the screen where it fits and its top strip on it where not.
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const ScreenBox at = PlaceWindow({usable.x, usable.y, usable.w, usable.h}, width * P->S, height * P->S);
+        x = at.X, y = at.Y;
+    }
+    P->Win = SDL_CreateWindow(title.c_str(), x, y, width * P->S, height * P->S, flags);
     if (!P->Win) return fail(SDL_GetError());
 
     if (tryGl) {
@@ -331,6 +366,7 @@ void Device::Finalize() {
     P->Cursor = nullptr;
     P->Quiet.Detach();  // before its parent goes
     P->QuietRefused = false;
+    P->Covering = false;
     if (P->Win) SDL_DestroyWindow(P->Win);
     P->Win = nullptr;
     if (P->VideoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -358,9 +394,23 @@ int Device::ScaleInFullScreen() const {
     return std::max(P->WindowS, FullScreenScale(sw, sh, P->W, P->H));
 }
 
+void Device::CenterWindow() {
+    if (!P->Win || (SDL_GetWindowFlags(P->Win) & SDL_WINDOW_FULLSCREEN)) return;
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(P->Win);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        SDL_SetWindowPosition(P->Win, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(P->Win, &w, &h);
+    const ScreenBox at = PlaceWindow({usable.x, usable.y, usable.w, usable.h}, w, h);
+    SDL_SetWindowPosition(P->Win, at.X, at.Y);
+}
+
 void Device::SetWindowed(bool windowed) {
     P->Windowed = windowed;
-    if (P->Win) SDL_SetWindowFullscreen(P->Win, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (P->Win) P->ShowFullScreen(!windowed);
     // Full screen draws with the 2x pictures where the desktop holds a 2x frame whole.
     const int full = ScaleInFullScreen();
     P->Rescale(windowed ? P->WindowS : (full > 1 && !P->HasHiRes ? P->WindowS : full));

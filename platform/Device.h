@@ -48,8 +48,13 @@ public:
     bool Windowed() const;
     // Switches windowed / full-screen at once. Full screen draws at 2x (with the 2x
     // pictures given to UseHiRes) where the desktop holds the 2x frame whole, and shows
-    // the frame enlarged only by whole numbers, centred between bars.
+    // the frame enlarged only by whole numbers, centred between bars (shrunk to fit on a
+    // screen smaller than it). Without a window manager to ask, the window covers its
+    // display itself.
     void SetWindowed(bool windowed);
+    // Centres the window in its screen's usable area, whole where it fits and with its
+    // top-left corner in it where not; a full-screen window stays.
+    void CenterWindow();
     // The scale full screen would draw at on this desktop, given the 2x pictures.
     int ScaleInFullScreen() const;
     // Drops every texture; they are made again from the lists when next drawn.

@@ -179,10 +179,7 @@ void Form::Minimize() {
     if (SDL_Window* w = Dev.Window()) SDL_MinimizeWindow(w);
 }
 
-void Form::CenterOnScreen() {
-    if (SDL_Window* w = Dev.Window())
-        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-}
+void Form::CenterOnScreen() { Dev.CenterWindow(); }
 
 void Form::DragWindow(int grabX, int grabY) {
     SDL_Window* w = Dev.Window();

@@ -76,3 +76,12 @@ ScreenBox WholeFit(int sw, int sh, int fw, int fh) {
     }
     return {(sw - w) / 2, (sh - h) / 2, w, h};
 }
+
+ScreenBox PlaceWindow(const ScreenBox& usable, int w, int h) {
+    // Within the area on each side where it fits; its top-left corner first where not.
+    const auto along = [](int start, int room, int size) {
+        const int centred = start + (room - size) / 2;
+        return std::max(start, std::min(centred, start + room - size));
+    };
+    return {along(usable.X, usable.W, w), along(usable.Y, usable.H, h), w, h};
+}

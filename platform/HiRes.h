@@ -47,3 +47,7 @@ struct ScreenBox {
     bool operator==(const ScreenBox&) const = default;
 };
 ScreenBox WholeFit(int sw, int sh, int fw, int fh);
+// Where a window of w x h starts in a screen's usable area: centred, moved inside the
+// area; a window larger than the area keeps its top-left corner in it, so its top strip
+// (where it is dragged) is on the screen.
+ScreenBox PlaceWindow(const ScreenBox& usable, int w, int h);

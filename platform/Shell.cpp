@@ -9,6 +9,7 @@
 
 #include "platform/Files.h"
 #include "platform/VideoStart.h"
+#include "platform/X11Clipboard.h"
 
 extern char** environ;
 
@@ -85,16 +86,42 @@ bool Shell::ShowBox(const std::string& title, const std::string& text) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
-std::string Shell::ClipboardText() {
-    if (!SDL_HasClipboardText()) return {};
+namespace {
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
+}
+}  // namespace
+
+ClipboardRead Shell::ClipboardText() {
+    ClipboardRead read;
+    // Another program's text is asked for here; our own is SDL's, which holds it.
+    if (OnX11() && ReadX11Clipboard(OwnClipboard, kMaxClipboardBytes, kClipboardWaitMs, read) ==
+                       X11ClipboardAnswer::Read)
+        return read;
+    if (!SDL_HasClipboardText()) return read;
     char* text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
+    read.Text = text ? text : "";
     SDL_free(text);
-    return out;
+    if (read.Text.size() > kMaxClipboardBytes) {
+        read.What = ClipboardRead::Outcome::TooLarge;
+        read.Text.clear();
+    }
+    return read;
 }
 
 bool Shell::SetClipboardText(const std::string& text, std::string& error) {
-    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
-    error = SDL_GetError();
-    return false;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    OwnClipboard = 0;
+    if (OnX11()) {
+        // SDL asking who holds the clipboard, on its own connection, makes sure its claim
+        // has reached the server before another connection asks (it answers from its
+        // own copy, asking nobody).
+        SDL_HasClipboardText();
+        OwnClipboard = X11ClipboardOwner();
+    }
+    return true;
 }

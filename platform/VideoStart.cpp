@@ -31,7 +31,8 @@ std::string XDisplayProblem(const char* name) {
 bool StartVideo(std::string* why) {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const char* display = std::getenv("DISPLAY");
-    if ((asked && *asked) || !display || !*display) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((asked && *asked) || !display || !*display || (wayland && *wayland)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         if (why) *why = SDL_GetError();
         return false;
@@ -50,8 +51,6 @@ bool StartVideo(std::string* why) {
         }
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (!up && wayland && *wayland) up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!up && why) *why = reason;
     return up;
 }

@@ -126,7 +126,7 @@ e2e_start() {
 }
 
 # A scratch folder, the xdg-open stub, Xvfb (screen $E2E_SCREEN, 1024x768x24 unless
-# set) and openbox; no game yet.
+# set) and openbox (none when E2E_WM=none); no game yet.
 e2e_session() {
     local fd_file
     for tool in Xvfb xdotool xprop openbox import convert; do
@@ -160,6 +160,7 @@ STUB
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     done
+    if [ "${E2E_WM:-}" = none ]; then return 0; fi
     # A window mapped while the window manager is still starting can stay unmapped. One
     # that could not reach the display is started again.
     local wm_pid
@@ -196,7 +197,7 @@ e2e_launch() {
 # listening socket, field 7 is its inode; Linux names it in the abstract space too).
 e2e_serves() {
     local pid=$1 n=$2 inode
-    for inode in $(awk -v a="@/tmp/.X11-unix/X$2" -v f="/tmp/.X11-unix/X$2" \
+    for inode in $(awk -v a="@/tmp/.X11-unix/X$n" -v f="/tmp/.X11-unix/X$n" \
         '$4 == "00010000" && ($8 == a || $8 == f) { print $7 }' /proc/net/unix); do
         if ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF "socket:[$inode]"; then return 0; fi
     done

@@ -11,9 +11,6 @@
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -24,46 +21,24 @@
 #include "platform/PictureCodec.h"
 #include "platform/QuietPointer.h"
 #include "platform/QuitSignals.h"
+#include "private_xvfb.h"
 #if __has_include(<X11/extensions/XTest.h>)
 #include <X11/extensions/XTest.h>
 #define HAVE_XTEST 1
 #endif
 
-extern char** environ;
-
 namespace {
 
-class DisplayWaitTest : public ::testing::Test {
+class DisplayWaitTest : public OnPrivateXvfb {
 protected:
-    static inline pid_t Server = 0;
-    static inline bool Up = false;
-
     static void SetUpTestSuite() {
-        // -displayfd: the server picks a free display and writes its number.
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24",
-                              "-nolisten", "tcp", nullptr};
-        const bool spawned = posix_spawnp(&Server, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (spawned && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // Before video is up: SDL's own handlers are kept out.
         QuitSignals::Install();
-        Up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        OnPrivateXvfb::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
-        if (Up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        OnPrivateXvfb::TearDownTestSuite();
         QuitSignals::Restore();
-        if (Server > 0) {
-            kill(Server, SIGTERM);
-            waitpid(Server, nullptr, 0);
-        }
     }
 
     void SetUp() override {

@@ -44,9 +44,14 @@ public:
         return true;
     }
     void Message(const std::string&, const std::string& text) override { Messages.push_back(text); }
-    // The clipboard, kept here instead of the desktop's.
+    // The clipboard, kept here instead of the desktop's; reading it gives ClipboardGives
+    // instead of its text when that is set.
     std::string Clipboard;
-    std::string ClipboardText() override { return Clipboard; }
+    ClipboardRead::Outcome ClipboardGives = ClipboardRead::Outcome::Text;
+    ClipboardRead ClipboardText() override {
+        if (ClipboardGives != ClipboardRead::Outcome::Text) return {ClipboardGives, ""};
+        return {ClipboardRead::Outcome::Text, Clipboard};
+    }
     bool SetClipboardText(const std::string& text, std::string&) override {
         Clipboard = text;
         return true;

@@ -101,6 +101,30 @@ TEST_F(GamePuzzleIO, PasteTable) {
     EXPECT_EQ(G->HintShown.Hint.Text, "No step of logic leads on from here.");
 }
 
+// A clipboard whose text cannot be read says why, and the game goes on.
+TEST_F(GamePuzzleIO, PasteSaysWhyTheClipboardGaveNoText) {
+    StartEasy();
+    struct Case {
+        ClipboardRead::Outcome Gives;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {ClipboardRead::Outcome::TooLarge,
+         "The clipboard holds too much text to be a puzzle. Copy the puzzle alone. " + kHowTo},
+        {ClipboardRead::Outcome::NoAnswer,
+         "The program that holds the clipboard did not answer. Copy the puzzle again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        const std::string before = Givens();
+        ShellRec.ClipboardGives = c.Gives;
+        Paste(kChain);
+        EXPECT_EQ(TakeMessage(), c.Message);
+        EXPECT_EQ(G->ScreenState().Up, ScreenId::Playing);
+        EXPECT_EQ(Givens(), before);
+    }
+}
+
 // Ctrl+C puts the givens on the clipboard, not the digits played; pasting them back,
 // on the idle screen or over another game, brings the same puzzle.
 TEST_F(GamePuzzleIO, CopyThenPasteGivesTheSameGivens) {

@@ -62,6 +62,30 @@ TEST(Scale, FullScreenKeepsPixelsWhole) {
     }
 }
 
+// A window starts centred in the screen's usable area, whole where it fits; where it
+// does not, its top-left corner (and the strip it is dragged by) is on the screen.
+TEST(Scale, TheWindowStartsOnTheScreen) {
+    struct Case {
+        ScreenBox Usable;
+        int W, H;
+        int X, Y;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, 800, 600, 112, 84},
+        {{0, 0, 800, 600}, 800, 600, 0, 0},
+        {{0, 0, 640, 480}, 800, 600, 0, 0},          // smaller both ways
+        {{0, 0, 700, 900}, 800, 600, 0, 150},        // narrower only
+        {{0, 28, 1920, 1052}, 800, 600, 560, 254},   // a panel along the top
+        {{0, 28, 1024, 560}, 800, 600, 112, 28},     // the panel's space is not used
+        {{1920, 0, 1280, 1024}, 1600, 1200, 1920, 0}, // a second screen, too small
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Usable.W) + "x" + std::to_string(c.Usable.H) + "+" + std::to_string(c.Usable.X) +
+                     "+" + std::to_string(c.Usable.Y));
+        EXPECT_EQ(PlaceWindow(c.Usable, c.W, c.H), (ScreenBox{c.X, c.Y, c.W, c.H}));
+    }
+}
+
 TEST(Scale, XftDpiReadFromTheResourceDatabase) {
     struct Case {
         const char* Resources;
