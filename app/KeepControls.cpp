@@ -302,6 +302,8 @@ TStatistics* TGame::Statistics() {
 void TGame::FlushStatistics() {
     if (Stats.IsOpen() && Stats.Pending()) {
         Stats.Flush();
+        // The game on gets its real row once it is written.
+        if (const std::int64_t row = Stats.Resolved(GameRecord); GameRecord < 0 && row) GameRecord = row;
         if (Stats.Damaged()) Statistics();
     }
 }

@@ -71,7 +71,8 @@ void TGame::KeepGame() {
     } else {
         return;
     }
-    game.Record = GameRecord;
+    // A stand-in row, not yet written for a busy database, is not kept across a restart.
+    game.Record = GameRecord > 0 ? GameRecord : 0;
     game.Hinted = GameHinted;
     std::string error;
     if (WriteUserFile(path, FormatKeptGame(game), error)) {

@@ -67,8 +67,10 @@ void TGame::StartPuzzle(const TPuzzle& puzzle) {
     ++GameSerial;
     ResetPlay();
     HintShown.On = false;  // it was for another board
+    RecordTrouble.clear();  // a dealt game says its own
     ShowElapsedTime();  // the game's time shows at once, not the last game's
-    SetScreen({.Up = ScreenId::Playing});
+    // A message said on the way here (a damaged file met as the old game left) stays.
+    SetScreen({.Up = ScreenId::Playing, .Message = Screen.Message});
     // A file may hold a solved board: it shows as it is, and the next entry wins.
     MarkBoard();
 }

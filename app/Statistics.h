@@ -53,6 +53,8 @@ public:
     TLevelStats Level(int level);
     // The level of a game; 0 when unknown.
     int LevelOf(std::int64_t id);
+    // The row a game's id stands for: itself, or a stand-in's row once written (0 before).
+    std::int64_t Resolved(std::int64_t id) const { return RealId(id); }
     // Writes the changes kept while the database was busy, in order, as far as it lets.
     void Flush();
     bool Pending() const { return !Waiting.empty(); }

@@ -460,7 +460,7 @@ TEST_F(KeptGameRun, StatisticsHeldElsewhereOrDamaged) {
     PressKey(kCodeEsc);
     G->Startgame(1);
     Step();
-    EXPECT_NE(G->GameRecord, 0) << "a stand-in row";
+    EXPECT_LT(G->GameRecord, 0) << "a stand-in row";
     WinGame();
     ASSERT_EQ(G->GameState(), TGame::Solved);
     EXPECT_EQ(G->WinInfo.Note, "The statistics are busy: this game counts once they are free.");
@@ -471,6 +471,21 @@ TEST_F(KeptGameRun, StatisticsHeldElsewhereOrDamaged) {
     Clk.T += 2;
     Step();
     EXPECT_EQ(G->Statistics()->Level(1).Solved, 1) << "counted once the lock went";
+
+    // A game begun while the lock is held gets its real row once it goes, and keeps it
+    // across a restart.
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    PressKey(kCodeEnter);  // the next game of the level
+    ASSERT_LT(G->GameRecord, 0);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    Clk.T += 2;
+    Step();
+    EXPECT_GT(G->GameRecord, 0);
+    const std::int64_t row = G->GameRecord;
+    Restart();
+    EXPECT_EQ(G->Kept.Record, row);
 
     // The next start finds the file damaged: it is set aside, and the figures start afresh.
     G->FormDestroy();
