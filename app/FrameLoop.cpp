@@ -39,6 +39,11 @@ void TGame::DrawFrame() {
     if (!ADevice.Initialized()) return;
     ADeviceRender();
     ADevice.Present(ACanvas, AImages, AFonts);
+    // A window made larger than the scene draws from the 2x set from the next frame on.
+    if (ADevice.Scale() > 1.01f && AHiRes.Empty()) {
+        LoadHiRes();
+        UseSystemCursor();
+    }
 }
 
 bool TGame::StepsWanted() const {

@@ -55,6 +55,8 @@ TGame::TGame(const TGameOptions& options)
       MainForm(ADevice),
       DeviceMode(options.DeviceMode),
       Scale(options.Scale),
+      OffscreenW(options.OffscreenW),
+      OffscreenH(options.OffscreenH),
       ShortSplash(options.ShortSplash),
       RememberSplash(options.RememberSplash) {
     if (options.PinSeed) {
@@ -132,7 +134,8 @@ void TGame::LoadArchive() {
     }
 }
 
-// The 2x pictures and fonts: read from the archive only when something draws at 2x.
+// The 2x pictures and fonts: read from the archive only when the scene is drawn larger
+// than its own size.
 void TGame::LoadHiRes() {
     if (!AHiRes.Empty()) return;
     std::string error;
@@ -173,6 +176,7 @@ bool TGame::FormCreate() {
 
     std::string error;
     ADevice.SetScale(Scale);
+    ADevice.SetOffscreenSize(OffscreenW, OffscreenH);
     if (!ADevice.Initialize(DeviceMode, 800, 600, AppTitle, &error)) {
         // The device's own reason, so the player knows what to mend.
         GameShell->Message(AppTitle, "Error no device! (" + Files::Utf8ToLatin1(error) + ")");
@@ -188,7 +192,7 @@ bool TGame::FormCreate() {
     Proof.Start();
 
     LoadArchive();
-    if (ADevice.Scale() > 1) LoadHiRes();
+    if (ADevice.Scale() > 1.01f) LoadHiRes();
     for (int i = 0; i < kRequiredFonts; ++i) AFonts[i]->Interleave = kInterleave[i];
 
     Sound.Initialize();

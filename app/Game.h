@@ -35,7 +35,8 @@
 // the offscreen device, a fake clock, a recording shell and a pinned seed.
 struct TGameOptions {
     Device::Mode DeviceMode = Device::Mode::Window;
-    int Scale = 1;  // 1 or 2; 0: the desktop's
+    float Scale = 1;  // 0.8 to 4; 0: the desktop's
+    int OffscreenW = 0, OffscreenH = 0;  // offscreen: a frame of this size instead
     Clock* GameClock = nullptr;  // nullptr: the system clock
     Shell* GameShell = nullptr;  // nullptr: the desktop shell
     bool PinSeed = false;
@@ -515,7 +516,8 @@ public:
     Shell* GameShell;
     Form MainForm;
     Device::Mode DeviceMode;
-    int Scale;
+    float Scale;
+    int OffscreenW, OffscreenH;
     bool Started = false;    // FormCreate succeeded
     bool Destroyed = false;  // FormDestroy ran
 

@@ -1,6 +1,7 @@
 // The program's command line.
 #include "app/Options.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <istream>
@@ -8,6 +9,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/HiRes.h"
 #include "sudoku/Generator.h"
 #include "sudoku/Logic.h"
 #include "sudoku/PuzzleCheck.h"
@@ -80,8 +82,13 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
         const std::string levels = "1 to 4 or easy, medium, hard, expert";
         if (name == "--scale") {
             if (!valueOf()) return fail("option '--scale' needs a number");
-            if (value == "1" || value == "2") out.Scale = value[0] - '0';
-            else return fail("option '--scale' takes 1 or 2, not '" + value + "'");
+            // A number from 0.8 to 4, with a point and digits only: "1.5", "2", "0.8".
+            char* end = nullptr;
+            const bool plain = !value.empty() && value.find_first_not_of("0123456789.") == std::string::npos;
+            const double f = plain ? std::strtod(value.c_str(), &end) : 0;
+            if (!plain || *end != '\0' || f < kLeastScale - 1e-6 || f > kMostScale + 1e-6)
+                return fail("option '--scale' takes a number from 0.8 to 4, not '" + value + "'");
+            out.Scale = static_cast<float>(f);
             continue;
         }
         if (name == "--new" || name == "--level") {
@@ -173,7 +180,8 @@ std::string UsageText(const std::string& name) {
            "\n"
            "  --windowed      start in a window (the default)\n"
            "  --fullscreen    start full screen\n"
-           "  --scale N       draw at N times the size, 1 or 2 (default: from the desktop)\n"
+           "  --scale N       draw at N times the size, 0.8 to 4, e.g. 1.5 (default: from\n"
+           "                  the desktop)\n"
            "  --new LEVEL     print a new puzzle of LEVEL (1 to 4, or easy, medium, hard,\n"
            "                  expert) and exit\n"
            "  --count N       with --new: print N puzzles\n"

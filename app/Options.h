@@ -12,7 +12,7 @@ struct TCommandLine {
     enum class Action { Run, Help, Version, Error, New, Grade, Solve, Print };
     Action What = Action::Run;
     bool FullScreen = false;
-    int Scale = 0;             // 0: picked from the desktop
+    float Scale = 0;           // 0.8 to 4; 0: picked from the desktop
     int Level = 0;             // --new, --print: 1 to 4
     long Count = 1;            // --new, --print: how many puzzles
     bool Seeded = false;       // --new, --print: Seed was given

@@ -202,11 +202,6 @@ void TGame::AskQuestion(std::string text, std::function<void()> yes, std::functi
 }
 
 void TGame::SetDisplayMode(bool windowed) {
-    // A desktop that holds the 2x frame whole shows it in full screen: sharp, not stretched.
-    if (!windowed && ADevice.ScaleInFullScreen() > 1 && AHiRes.Empty()) {
-        LoadHiRes();
-        UseSystemCursor();
-    }
     ADevice.SetWindowed(windowed);
     MainForm.CenterOnScreen();
     ADevice.Reset();

@@ -21,33 +21,37 @@
 #include "platform/PictureCodec.h"
 #include "platform/QuietPointer.h"
 #include "platform/Rasterizer.h"
+#include "platform/SceneView.h"
 #include "platform/TextureCache.h"
 #include "platform/VideoStart.h"
 #include "platform/WindowManager.h"
 
 struct Device::Impl {
     Mode M = Mode::Window;
-    int W = 800, H = 600;  // the scene's size; the target is S times as large
-    int Requested = 1, S = 1;
-    int WindowS = 1;         // the scale of the window; full screen may draw at another
-    bool HasHiRes = false;   // 2x pictures are there to draw a 2x frame with
+    int W = 800, H = 600;  // the scene's size
+    float Requested = 0;   // the scale asked for; 0: the desktop's
+    ScreenBox Remembered;  // where the window was last time; none when empty
+    int OffW = 0, OffH = 0;  // offscreen: a target of this size instead of Requested times the scene
+    // Where the scene lies on the target (the window's pixels, or the offscreen frame).
+    SceneView View;
+    int Art = 1;             // the picture set drawn from: 1x, or 2x above the scene's size
+    bool HasHiRes = false;   // 2x pictures are there to draw with
+    float CursorScale = 0;   // the scene's scale the pointer was made for
     SDL_Window* Win = nullptr;
     // GPU path: the window's renderer, drawing into Target, which keeps the frame.
-    // Software path and offscreen mode: a software renderer on Frame, which keeps it.
-    // In a window the frame is the window's own surface where it is the frame's size
-    // (only the changed parts are then sent to the display); in full screen it is a
-    // surface of its own, shown enlarged on the window's.
+    // Software path: SDL's software renderer on the window's own surface, which keeps
+    // it (the renderer follows the surface when the window is resized, and keeps its
+    // textures). Offscreen mode: a software renderer on Frame.
     SDL_Renderer* Ren = nullptr;
     SDL_Texture* Target = nullptr;
     SDL_Surface* Frame = nullptr;
-    bool FrameIsWindow = false;  // Frame is the window's surface, not ours to free
     TextureCache Textures;
     bool Gpu = false;
     bool Windowed = true;
     // Full screen made by covering the display (no window manager to ask), and where
     // the window was before.
     bool Covering = false;
-    int WindowedX = 0, WindowedY = 0;
+    SDL_Rect Before{};
     bool Dirty = true;
     bool VideoInit = false;
     int Frames = 0;
@@ -58,86 +62,65 @@ struct Device::Impl {
     QuietPointer Quiet;
     bool QuietRefused = false;  // the window cannot have a quiet part
 
-    // How many screen pixels a scene pixel takes: the scale, or in full screen what
-    // fits the desktop (the window's own size lags behind the switch).
-    float ShownScale() const {
-        int sw = 0, sh = 0;
-        if (!Win || Windowed || !Desktop(sw, sh)) return static_cast<float>(S);
-        return static_cast<float>(WholeFit(sw, sh, W * S, H * S).W) / W;
+    // The scale a window starts at: the one asked for, else the desktop's. The
+    // desktop's setting first; the display's own measure only without one.
+    float StartScale(float requested) const {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const float desktopDpi = driver && std::strcmp(driver, "x11") == 0 ? XftDpi() : 0;
+        float ddpi = 0, hdpi = 0, vdpi = 0;
+        if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0;
+        return PickScale(requested, std::getenv("GDK_SCALE"), desktopDpi, hdpi);
     }
 
-    // The size of the desktop the window is on; false when unknown.
-    bool Desktop(int& sw, int& sh) const {
-        SDL_DisplayMode mode{};
-        const int display = Win ? SDL_GetWindowDisplayIndex(Win) : -1;
-        if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
-            return false;
-        sw = mode.w, sh = mode.h;
-        return true;
+    // The target's size in pixels now.
+    bool TargetSize(int& w, int& h) const {
+        w = h = 0;
+        if (!Win) {
+            if (Frame) w = Frame->w, h = Frame->h;
+        } else if (Gpu) {
+            SDL_GetRendererOutputSize(Ren, &w, &h);
+        } else {
+            SDL_GetWindowSizeInPixels(Win, &w, &h);
+        }
+        return w > 0 && h > 0;
     }
 
-    // Draws at another scale from the next frame on; back at the old one if the new
-    // frame cannot be made.
-    void Rescale(int s) {
-        if (s == S || !Ren) return;
-        const int old = S;
-        S = s;
-        Textures.SetScale(S);
+    // Lays the scene out on the target as it is now; a new layout draws everything
+    // again, from the picture set that suits its scale.
+    void Refit() {
+        int tw = 0, th = 0;
+        if (!Win || !TargetSize(tw, th)) return;
+        const SceneView fit = SceneView::Fit(W, H, tw, th);
+        if (fit == View && (!Gpu || Target)) return;
+        View = fit;
         Shown = DrawList{};
         Dirty = true;
-        if (Gpu) {
-            if (!MakeTarget()) {
-                S = old;
-                Textures.SetScale(S);
-                MakeTarget();
-            }
-            SDL_RenderSetLogicalSize(Ren, W, H);
-            return;
-        }
-        if (!Frame) return;
-        const Uint32 format = Frame->format->format;
-        DropFrame();
-        if (Win ? FollowWindow() : MakeFrame(format)) return;
-        DropFrame();
-        S = old;
-        if (Win) FollowWindow(); else MakeFrame(format);
+        ChooseArt();
+        if (Gpu) MakeTarget();
+        if (Cursor && std::fabs(CursorScale - View.F) > 0.01f) MakeCursor();
     }
 
-    void DropFrame() {
+    void ChooseArt() {
+        const int art = View.F > 1.01f && HasHiRes ? 2 : 1;
+        if (art == Art) return;
+        Art = art;
+        Textures.SetScale(Art);
+    }
+
+    void DropRenderer() {
         Textures.SetRenderer(nullptr);
+        if (Target) SDL_DestroyTexture(Target);
+        Target = nullptr;
         if (Ren) SDL_DestroyRenderer(Ren);
         Ren = nullptr;
-        if (Frame && !FrameIsWindow) SDL_FreeSurface(Frame);
+        if (Frame) SDL_FreeSurface(Frame);
         Frame = nullptr;
-        FrameIsWindow = false;
     }
 
-    // Software path in a window: draws on the window's surface where it is the frame's
-    // size, else on a frame of its own. The surface changes when the window does (full
-    // screen and back): the frame follows, and the next Present draws it all. False when
-    // no frame can be made.
-    bool FollowWindow() {
-        SDL_Surface* ws = SDL_GetWindowSurface(Win);
-        if (!ws) return false;
-        const bool direct = ws->w == W * S && ws->h == H * S && ws->format->BytesPerPixel == 4;
-        if (Ren && (direct ? FrameIsWindow && Frame == ws : !FrameIsWindow)) return true;
-        DropFrame();
-        Shown = DrawList{};
-        Dirty = true;
-        if (!direct) {
-            const Uint32 format =
-                ws->format->BytesPerPixel == 4 ? ws->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGB888);
-            return MakeFrame(format);
-        }
-        Frame = ws;
-        FrameIsWindow = true;
-        return Draws();
-    }
-
-    // (Re)makes the cursor at the size the frame is shown; false when it cannot.
+    // (Re)makes the cursor at the size the scene is shown; false when it cannot.
     bool MakeCursor() {
         if (!Win || CursorPng[0].empty()) return false;
-        const float scale = ShownScale();
+        const float scale = View.F;
         const std::string& png = scale >= 1.5f && !CursorPng[1].empty() ? CursorPng[1] : CursorPng[0];
         SDL_Surface* picture = ImageList::Decode(png);
         if (!picture) return false;
@@ -173,6 +156,7 @@ struct Device::Impl {
         SDL_SetCursor(made);
         if (Cursor) SDL_FreeCursor(Cursor);
         Cursor = made;
+        CursorScale = scale;
         SDL_ShowCursor(SDL_ENABLE);
         return true;
     }
@@ -181,23 +165,19 @@ struct Device::Impl {
         if (!Gpu) return true;
         if (Target) SDL_DestroyTexture(Target);
         // No alpha channel: opaque pictures write alpha too, and the frame is shown as is.
-        Target = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, W * S, H * S);
+        Target = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, View.TargetW, View.TargetH);
         if (Target) SDL_SetTextureBlendMode(Target, SDL_BLENDMODE_NONE);
         return Target != nullptr;
     }
 
-    bool MakeFrame(Uint32 format) {
-        Frame = SDL_CreateRGBSurfaceWithFormat(0, W * S, H * S, 32, format);
-        return Frame && Draws();
-    }
-
-    // A software renderer on Frame.
-    bool Draws() {
+    // Offscreen: a software renderer on a frame of the view's size.
+    bool MakeFrame() {
+        Frame = SDL_CreateRGBSurfaceWithFormat(0, View.TargetW, View.TargetH, 32, SDL_PIXELFORMAT_RGB888);
+        if (!Frame) return false;
         Ren = SDL_CreateSoftwareRenderer(Frame);
         Textures.SetRenderer(Ren);
-        Textures.SetScale(S);
-        // The commands are in scene pixels; the renderer multiplies them out.
-        return Ren != nullptr && SDL_RenderSetScale(Ren, static_cast<float>(S), static_cast<float>(S)) == 0;
+        Textures.SetScale(Art);
+        return Ren != nullptr;
     }
 
     // Full screen on or off. A window manager makes the window full screen when SDL
@@ -209,7 +189,8 @@ struct Device::Impl {
             SDL_Rect r{};
             const int display = SDL_GetWindowDisplayIndex(Win);
             if (display >= 0 && SDL_GetDisplayBounds(display, &r) == 0 && r.w > 0 && r.h > 0) {
-                SDL_GetWindowPosition(Win, &WindowedX, &WindowedY);
+                SDL_GetWindowPosition(Win, &Before.x, &Before.y);
+                SDL_GetWindowSize(Win, &Before.w, &Before.h);
                 SDL_SetWindowPosition(Win, r.x, r.y);
                 SDL_SetWindowSize(Win, r.w, r.h);
                 Covering = true;
@@ -217,41 +198,12 @@ struct Device::Impl {
             }
         }
         if (!full && Covering) {
-            SDL_SetWindowSize(Win, W * WindowS, H * WindowS);
-            SDL_SetWindowPosition(Win, WindowedX, WindowedY);
+            SDL_SetWindowSize(Win, Before.w, Before.h);
+            SDL_SetWindowPosition(Win, Before.x, Before.y);
             Covering = false;
             return;
         }
         if (!Covering) SDL_SetWindowFullscreen(Win, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    }
-
-    // Where the frame lies in a window surface of sw x sh.
-    SDL_Rect Letterbox(int sw, int sh) const {
-        const ScreenBox box = WholeFit(sw, sh, W * S, H * S);
-        return SDL_Rect{box.X, box.Y, box.W, box.H};
-    }
-
-    // Software path: shows the changed parts of the frame drawn on the window's
-    // surface, or the whole frame of its own enlarged onto it.
-    void ShowOnWindow(const std::vector<PixelRect>& damage) {
-        if (FrameIsWindow) {
-            std::vector<SDL_Rect> rects;
-            rects.reserve(damage.size());
-            for (const PixelRect& d : damage) rects.push_back(SDL_Rect{d.X * S, d.Y * S, d.W * S, d.H * S});
-            SDL_UpdateWindowSurfaceRects(Win, rects.data(), static_cast<int>(rects.size()));
-            return;
-        }
-        SDL_Surface* ws = SDL_GetWindowSurface(Win);
-        if (!ws) return;
-        // Full screen: the whole frame between black bars, as it is or enlarged by a
-        // whole number.
-        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
-        SDL_Rect dst = Letterbox(ws->w, ws->h);
-        if (dst.w == Frame->w && dst.h == Frame->h)
-            SDL_BlitSurface(Frame, nullptr, ws, &dst);
-        else
-            SDL_BlitScaled(Frame, nullptr, ws, &dst);
-        SDL_UpdateWindowSurface(Win);
     }
 };
 
@@ -263,6 +215,15 @@ bool HasRenderNode() {
     const bool found = glob("/dev/dri/renderD*", 0, nullptr, &g) == 0 && g.gl_pathc > 0;
     globfree(&g);
     return found;
+}
+
+// The usable area of a screen on which a remembered window can be shown again.
+bool RememberedScreen(const ScreenBox& window, SDL_Rect& area) {
+    if (window.W <= 0 || window.H <= 0) return false;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d)
+        if (SDL_GetDisplayUsableBounds(d, &area) == 0 && OnScreen(window, {area.x, area.y, area.w, area.h}))
+            return true;
+    return false;
 }
 
 std::string GlRendererString() {
@@ -282,14 +243,16 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     P->M = mode;
     P->W = width;
     P->H = height;
-    P->S = P->Requested == 2 ? 2 : 1;
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         Finalize();
         return false;
     };
     if (mode == Mode::Offscreen) {
-        if (!P->MakeFrame(SDL_PIXELFORMAT_RGB888)) return fail(SDL_GetError());
+        P->View = P->OffW > 0 && P->OffH > 0 ? SceneView::Fit(width, height, P->OffW, P->OffH)
+                                             : SceneView::Exact(width, height, P->Requested > 0 ? P->Requested : 1);
+        P->Art = P->View.F > 1.01f && P->HasHiRes ? 2 : 1;
+        if (!P->MakeFrame()) return fail(SDL_GetError());
         P->Name = "software (offscreen)";
         P->Dirty = true;
         return true;
@@ -304,23 +267,32 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     // Without a display SDL falls back to a driver that shows nothing: that is no device.
     if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))
         return fail("there is no display to show a window on");
-    // The desktop's setting first; the display's own measure only without one.
-    float dpi = std::strcmp(driver, "x11") == 0 ? XftDpi() : 0;
-    float ddpi = 0, vdpi = 0;
-    if (dpi <= 0 && SDL_GetDisplayDPI(0, &ddpi, &dpi, &vdpi) != 0) dpi = 0;
-    P->S = PickScale(P->Requested, std::getenv("GDK_SCALE"), dpi);
-    P->WindowS = P->S;
+    float scale = P->StartScale(P->Requested);
 
-    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
-    if (tryGl) flags |= SDL_WINDOW_OPENGL;
-    // Centred, but whole on the screen where it fits and its top strip on it where not.
+    // Never larger than the screen's usable area, and whole on it.
+    SDL_Rect usable{};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (known) scale = FitScale(scale, usable.w, usable.h, width, height);
+    int w = static_cast<int>(std::lround(width * scale)), h = static_cast<int>(std::lround(height * scale));
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const ScreenBox at = PlaceWindow({usable.x, usable.y, usable.w, usable.h}, width * P->S, height * P->S);
+    SDL_Rect on{};
+    // The place of last time, on whichever screen still shows it; a scale asked for
+    // on the command line wins over the size.
+    if (RememberedScreen(P->Remembered, on)) {
+        if (P->Requested <= 0)
+            w = std::min(P->Remembered.W, on.w), h = std::min(P->Remembered.H, on.h);
+        x = P->Remembered.X, y = P->Remembered.Y;
+    } else if (known) {
+        const ScreenBox at = PlaceWindow({usable.x, usable.y, usable.w, usable.h}, w, h);
         x = at.X, y = at.Y;
     }
-    P->Win = SDL_CreateWindow(title.c_str(), x, y, width * P->S, height * P->S, flags);
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (tryGl) flags |= SDL_WINDOW_OPENGL;
+    P->Win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!P->Win) return fail(SDL_GetError());
+    // Never smaller than the scene at 0.8, unless the screen is.
+    const float least = known ? FitScale(0.8f, usable.w, usable.h, width, height) : 0.8f;
+    SDL_SetWindowMinimumSize(P->Win, static_cast<int>(width * least), static_cast<int>(height * least));
 
     if (tryGl) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -334,12 +306,6 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
                 P->Gpu = true;
                 P->Name = "opengl (" + gl + ")";
                 P->Textures.SetRenderer(P->Ren);
-                P->Textures.SetScale(P->S);
-                // Pointer events arrive in scene pixels at any scale and in full screen.
-                SDL_RenderSetLogicalSize(P->Ren, width, height);
-                // Full screen enlarges by whole numbers only, between bars.
-                SDL_RenderSetIntegerScale(P->Ren, SDL_TRUE);
-                if (!P->MakeTarget()) return fail(SDL_GetError());
             }
         }
     }
@@ -347,10 +313,16 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
         // Software: the frame is drawn on the window's own surface, so a frame that
         // changed in a few places is sent to the display in those only.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!P->FollowWindow()) return fail(SDL_GetError());
+        P->Ren = SDL_CreateRenderer(P->Win, -1, SDL_RENDERER_SOFTWARE);
+        if (!P->Ren) return fail(SDL_GetError());
+        P->Textures.SetRenderer(P->Ren);
         P->Name = "software (window surface)";
     }
-    std::fprintf(stderr, "sudoku: renderer %s, scale %d\n", P->Name.c_str(), P->S);
+    P->View = SceneView{};
+    P->Art = 0;
+    P->Refit();
+    if (P->Gpu && !P->Target) return fail(SDL_GetError());
+    std::fprintf(stderr, "sudoku: renderer %s, scale %.2f\n", P->Name.c_str(), static_cast<double>(P->View.F));
     P->Windowed = true;
     P->Dirty = true;
     return true;
@@ -358,10 +330,7 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
 
 void Device::Finalize() {
     if (!P) return;
-    P->Textures.SetRenderer(nullptr);
-    if (P->Target) SDL_DestroyTexture(P->Target);
-    P->Target = nullptr;
-    P->DropFrame();
+    P->DropRenderer();
     if (P->Cursor) SDL_FreeCursor(P->Cursor);
     P->Cursor = nullptr;
     P->Quiet.Detach();  // before its parent goes
@@ -376,23 +345,22 @@ void Device::Finalize() {
 }
 
 bool Device::Initialized() const { return P->Ren != nullptr; }
-void Device::SetScale(int scale) { P->Requested = scale; }
-int Device::Scale() const { return P->S; }
+void Device::SetScale(float scale) { P->Requested = scale; }
+void Device::SetOffscreenSize(int w, int h) { P->OffW = w, P->OffH = h; }
+void Device::SetRememberedWindow(const ScreenBox& box) { P->Remembered = box; }
+float Device::Scale() const { return P->View.F; }
+const SceneView& Device::View() const { return P->View; }
 void Device::Forget(const PatternImage& image) { P->Textures.Forget(image); }
 
 void Device::UseHiRes(const HiResSet* set) {
     P->HasHiRes = set && !set->Empty();
     P->Textures.UseHiRes(set);
+    P->Art = 0;
+    P->ChooseArt();
     P->Dirty = true;
 }
 Device::Mode Device::CurrentMode() const { return P->M; }
 bool Device::Windowed() const { return P->Windowed; }
-
-int Device::ScaleInFullScreen() const {
-    int sw = 0, sh = 0;
-    if (!P->Win || !P->Desktop(sw, sh)) return P->WindowS;
-    return std::max(P->WindowS, FullScreenScale(sw, sh, P->W, P->H));
-}
 
 void Device::CenterWindow() {
     if (!P->Win || (SDL_GetWindowFlags(P->Win) & SDL_WINDOW_FULLSCREEN)) return;
@@ -408,15 +376,44 @@ void Device::CenterWindow() {
     SDL_SetWindowPosition(P->Win, at.X, at.Y);
 }
 
+bool Device::WindowBox(ScreenBox& box) const {
+    if (!P->Win || !P->Windowed || P->Covering ||
+        (SDL_GetWindowFlags(P->Win) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return false;
+    SDL_GetWindowPosition(P->Win, &box.X, &box.Y);
+    SDL_GetWindowSize(P->Win, &box.W, &box.H);
+    return box.W > 0 && box.H > 0;
+}
+
+float Device::DesktopScale() const { return P->Win ? P->StartScale(0) : 1.0f; }
+
+void Device::ResizeToScale(float scale) {
+    if (!P->Win || !P->Windowed || (SDL_GetWindowFlags(P->Win) & SDL_WINDOW_FULLSCREEN)) return;
+    if (SDL_GetWindowFlags(P->Win) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(P->Win);
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(P->Win));
+    const bool known = SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    scale = std::clamp(scale, kLeastScale, kMostScale);
+    if (known) scale = FitScale(scale, usable.w, usable.h, P->W, P->H);
+    const int w = static_cast<int>(std::lround(P->W * scale)), h = static_cast<int>(std::lround(P->H * scale));
+    int x = 0, y = 0, ow = 0, oh = 0;
+    SDL_GetWindowPosition(P->Win, &x, &y);
+    SDL_GetWindowSize(P->Win, &ow, &oh);
+    // The same centre, moved to lie whole on the screen.
+    ScreenBox at{x + (ow - w) / 2, y + (oh - h) / 2, w, h};
+    if (known) {
+        at.X = std::clamp(at.X, usable.x, std::max(usable.x, usable.x + usable.w - w));
+        at.Y = std::clamp(at.Y, usable.y, std::max(usable.y, usable.y + usable.h - h));
+    }
+    SDL_SetWindowSize(P->Win, w, h);
+    SDL_SetWindowPosition(P->Win, at.X, at.Y);
+    P->Refit();
+}
+
 void Device::SetWindowed(bool windowed) {
     P->Windowed = windowed;
     if (P->Win) P->ShowFullScreen(!windowed);
-    // Full screen draws with the 2x pictures where the desktop holds a 2x frame whole.
-    const int full = ScaleInFullScreen();
-    P->Rescale(windowed ? P->WindowS : (full > 1 && !P->HasHiRes ? P->WindowS : full));
-    // The pointer keeps its size against the frame; the one made before stays if a
-    // new one cannot be made.
-    if (P->Cursor) P->MakeCursor();
+    P->Refit();
     P->Dirty = true;
 }
 
@@ -453,36 +450,15 @@ void Device::SetLiveAreas(const std::vector<PixelRect>& live) {
 const QuietPointer& Device::Quiet() const { return P->Quiet; }
 
 PixelRect Device::TargetToWindow(const PixelRect& r) const {
-    if (!P->Win) return r;
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(P->Win, &ww, &wh);
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (P->Gpu) {
-        int wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
-        SDL_RenderLogicalToWindow(P->Ren, static_cast<float>(r.X), static_cast<float>(r.Y), &wx0, &wy0);
-        SDL_RenderLogicalToWindow(P->Ren, static_cast<float>(r.Right()), static_cast<float>(r.Bottom()), &wx1, &wy1);
-        // Whole pixels come back: one more on each side for what was cut off.
-        x0 = wx0 - 1.0f, y0 = wy0 - 1.0f, x1 = wx1 + 1.0f, y1 = wy1 + 1.0f;
-    } else {
-        SDL_Rect box{0, 0, P->W * P->S, P->H * P->S};
-        if (ww != box.w || wh != box.h) box = P->Letterbox(ww, wh);
-        if (box.w <= 0 || box.h <= 0) return r;
-        const float sx = static_cast<float>(box.w) / static_cast<float>(P->W);
-        const float sy = static_cast<float>(box.h) / static_cast<float>(P->H);
-        x0 = box.x + r.X * sx, y0 = box.y + r.Y * sy;
-        x1 = box.x + r.Right() * sx, y1 = box.y + r.Bottom() * sy;
-    }
-    // Outwards: a pixel only partly in the area is in it.
-    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
-    return PixelRect{left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
+    // One pixel more on each side: a pixel only partly in the area is in it.
+    const SceneView& v = P->View;
+    const int left = v.X(static_cast<float>(r.X)) - 1, top = v.Y(static_cast<float>(r.Y)) - 1;
+    return PixelRect{left, top, v.X(static_cast<float>(r.Right())) + 1 - left, v.Y(static_cast<float>(r.Bottom())) + 1 - top};
 }
 
 void Device::Reset() {
     P->Textures.Drop();
-    if (P->Ren) {
-        P->MakeTarget();
-        if (P->Gpu) SDL_RenderSetLogicalSize(P->Ren, P->W, P->H);
-    }
+    if (P->Ren) P->MakeTarget();
     P->Dirty = true;
 }
 
@@ -499,10 +475,7 @@ bool Device::Present(const Canvas& canvas, const ImageList& images, const FontLi
         P->Dirty = true;  // draw at once when it shows again
         return false;
     }
-    if (P->Win && !P->Gpu && !P->FollowWindow()) {
-        P->Dirty = true;
-        return false;
-    }
+    P->Refit();
     // A frame recorded just as the one before (a pointer moved over nothing that
     // answers it) needs neither measuring nor drawing.
     if (!P->Dirty && canvas.SameAsPrevious()) return false;
@@ -512,23 +485,26 @@ bool Device::Present(const Canvas& canvas, const ImageList& images, const FontLi
         P->Dirty ? std::vector<PixelRect>{screen} : FindDamage(P->Shown, P->Next, screen);
     if (damage.empty()) return false;
 
-    if (P->Target) {
-        SDL_SetRenderTarget(P->Ren, P->Target);
-        SDL_RenderSetScale(P->Ren, static_cast<float>(P->S), static_cast<float>(P->S));
-    }
-    Rasterizer raster(P->Ren, P->Textures, images, fonts);
+    if (P->Target) SDL_SetRenderTarget(P->Ren, P->Target);
+    Rasterizer raster(P->Ren, P->View, P->Textures, images, fonts);
     for (const PixelRect& r : damage) raster.Draw(P->Next, r);
     std::swap(P->Shown, P->Next);
     if (P->Gpu) {
-        // A GPU presents whole frames: the kept target, scaled to the window.
+        // A GPU presents whole frames: the kept target, as it is.
         SDL_SetRenderTarget(P->Ren, nullptr);
-        SDL_SetRenderDrawColor(P->Ren, 0, 0, 0, 255);
-        SDL_RenderClear(P->Ren);
         SDL_RenderCopy(P->Ren, P->Target, nullptr, nullptr);
         SDL_RenderPresent(P->Ren);
     } else {
         SDL_RenderFlush(P->Ren);
-        if (P->Win) P->ShowOnWindow(damage);
+        if (P->Win) {
+            std::vector<SDL_Rect> rects;
+            rects.reserve(damage.size());
+            for (const PixelRect& d : damage) {
+                const PixelRect t = P->View.ToTarget(d);
+                rects.push_back(SDL_Rect{t.X, t.Y, t.W, t.H});
+            }
+            SDL_UpdateWindowSurfaceRects(P->Win, rects.data(), static_cast<int>(rects.size()));
+        }
     }
     P->Dirty = false;
     ++P->Frames;
@@ -537,46 +513,25 @@ bool Device::Present(const Canvas& canvas, const ImageList& images, const FontLi
 
 bool Device::ShowsSame(const Canvas& canvas, const ImageList& images, const FontList& fonts) {
     if (!Showing()) return true;  // nothing can be shown now; showing again redraws
+    P->Refit();
     if (P->Dirty) return false;
     MeasureCommands(canvas, images, fonts, P->Next);
     return FindDamage(P->Shown, P->Next, PixelRect{0, 0, P->W, P->H}).empty();
 }
 
-void Device::WindowToTarget(int& x, int& y) const {
-    if (!P->Win || P->Gpu) return;  // the GPU renderer maps the pointer itself
-    // The window's size, not its surface: asking for the surface may make it anew
-    // under the frame being drawn on it.
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(P->Win, &ww, &wh);
-    if (ww <= 0 || wh <= 0) return;
-    if (ww == P->W * P->S && wh == P->H * P->S) {
-        x /= P->S;
-        y /= P->S;
-        return;
-    }
-    const SDL_Rect box = P->Letterbox(ww, wh);
-    if (box.w <= 0 || box.h <= 0) return;
-    x = static_cast<int>((static_cast<long long>(x - box.x) * P->W) / box.w);
-    y = static_cast<int>((static_cast<long long>(y - box.y) * P->H) / box.h);
-}
+void Device::WindowToTarget(int& x, int& y) const { P->View.ToScene(x, y); }
 
-void Device::WindowPointToTarget(int& x, int& y) const {
-    if (!P->Gpu || !P->Ren) return WindowToTarget(x, y);
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(P->Ren, x, y, &lx, &ly);
-    x = static_cast<int>(std::floor(lx));
-    y = static_cast<int>(std::floor(ly));
-}
+void Device::WindowPointToTarget(int& x, int& y) const { WindowToTarget(x, y); }
 
 bool Device::SaveScreenshot(const std::string& path) const {
     if (!P->Ren) return false;
     if (P->Frame) return PictureCodec::SavePng(P->Frame, path);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, P->W * P->S, P->H * P->S, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, P->View.TargetW, P->View.TargetH, 32, SDL_PIXELFORMAT_RGB888);
     if (!s) return false;
-    SDL_SetRenderTarget(P->Ren, P->Target);
+    if (P->Target) SDL_SetRenderTarget(P->Ren, P->Target);
     const bool ok = SDL_RenderReadPixels(P->Ren, nullptr, SDL_PIXELFORMAT_RGB888, s->pixels, s->pitch) == 0 &&
                     PictureCodec::SavePng(s, path);
-    SDL_SetRenderTarget(P->Ren, nullptr);
+    if (P->Target) SDL_SetRenderTarget(P->Ren, nullptr);
     SDL_FreeSurface(s);
     return ok;
 }

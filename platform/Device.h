@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/Damage.h"
+#include "platform/HiRes.h"
+#include "platform/SceneView.h"
 
 class Canvas;
 class ImageList;
@@ -13,12 +15,13 @@ class PatternImage;
 class QuietPointer;
 struct SDL_Window;
 
-// The drawing device: an 800x600 target drawn from a canvas' command list, at a
-// whole-number scale (the target and window are 800N x 600N; the commands, the pointer
-// and everything the game knows stay in 800x600).
-// Window mode: a borderless centred SDL window (full-screen is letterboxed desktop
-// full-screen). Offscreen mode: SDL's software renderer on a memory surface, for tests
-// and benchmarks; byte-identical output from run to run.
+// The drawing device: a target of any size drawn from a canvas' command list laid out
+// in the scene's own pixels (800x600): the scene is enlarged to fit the target and
+// centred, what spans it carried on to the target's edges (see SceneView, Rasterizer).
+// The commands, the pointer and everything the game knows stay in scene pixels.
+// Window mode: a borderless, resizable SDL window; full screen draws the scene as large
+// as the screen holds it. Offscreen mode: SDL's software renderer on a memory surface,
+// for tests and benchmarks; byte-identical output from run to run.
 class Device {
 public:
     enum class Mode { Window, Offscreen };
@@ -33,12 +36,27 @@ public:
                     std::string* error);
     void Finalize();
     bool Initialized() const;
-    // Set before Initialize: 1 or 2; 0 lets a window take the desktop's scale
-    // (GDK_SCALE, else 2 at 192 dpi and above). Offscreen, 0 means 1.
-    void SetScale(int scale);
-    int Scale() const;
-    // Pictures and fonts made for scale 2, drawn instead of enlarging the 1x pixels.
-    // The set must outlive the device's use of it.
+    // Set before Initialize: the window's scale, 0.8 to 4; 0 lets it take the
+    // desktop's (see PickScale). Offscreen: the frame is the scene times the scale
+    // (0 means 1), or of the size given to SetOffscreenSize.
+    void SetScale(float scale);
+    void SetOffscreenSize(int w, int h);
+    // Set before Initialize: where the window was when the game last ended; used when
+    // it is still on a screen.
+    void SetRememberedWindow(const ScreenBox& box);
+    // The window's place and size now, when it is a plain window (not full screen, not
+    // maximised); false otherwise.
+    bool WindowBox(ScreenBox& box) const;
+    // Resizes the window to the scene at this scale (kept inside the screen), keeping
+    // its centre where it can.
+    void ResizeToScale(float scale);
+    // The scale the window would start at on this desktop.
+    float DesktopScale() const;
+    // Target pixels per scene pixel now.
+    float Scale() const;
+    const SceneView& View() const;
+    // Pictures and fonts made for scale 2, drawn from above the scene's own size
+    // instead of enlarging the 1x pixels. The set must outlive the device's use of it.
     void UseHiRes(const HiResSet* set);
     // Frees the decoded pixels of a picture that is no longer shown (a full-screen
     // picture holds 1.9 MB of them); drawing it again decodes it again.
@@ -46,25 +64,21 @@ public:
     Mode CurrentMode() const;
 
     bool Windowed() const;
-    // Switches windowed / full-screen at once. Full screen draws at 2x (with the 2x
-    // pictures given to UseHiRes) where the desktop holds the 2x frame whole, and shows
-    // the frame enlarged only by whole numbers, centred between bars (shrunk to fit on a
-    // screen smaller than it). Without a window manager to ask, the window covers its
-    // display itself.
+    // Switches windowed / full-screen at once. Without a window manager to ask, the
+    // window covers its display itself.
     void SetWindowed(bool windowed);
     // Centres the window in its screen's usable area, whole where it fits and with its
     // top-left corner in it where not; a full-screen window stays.
     void CenterWindow();
-    // The scale full screen would draw at on this desktop, given the 2x pictures.
-    int ScaleInFullScreen() const;
     // Drops every texture; they are made again from the lists when next drawn.
     void Reset();
 
     // Brings the target up to the canvas' list and shows it: only where the list draws
     // differently from the frame on the target is it rasterised (cleared to opaque
     // black, then every command reaching there, clipped), and on the software path only
-    // those parts reach the window. Nothing is drawn while the window is minimised or
-    // hidden. True when anything was drawn.
+    // those parts reach the window. A window of a new size is laid out and drawn anew.
+    // Nothing is drawn while the window is minimised or hidden. True when anything was
+    // drawn.
     bool Present(const Canvas& canvas, const ImageList& images, const FontList& fonts);
     // Forces the next Present to draw everything (window exposed, resized, device reset).
     void Invalidate();
@@ -73,17 +87,15 @@ public:
     bool ShowsSame(const Canvas& canvas, const ImageList& images, const FontList& fonts);
     // The window is there to draw on (not minimised or hidden).
     bool Showing() const;
-    // Maps a window point to the 800x600 target where the device letterboxes the frame
-    // itself (software full screen); the GPU renderer maps pointer events on its own.
+    // Maps a window point to the scene's pixel under it.
     void WindowToTarget(int& x, int& y) const;
-    // Maps a window point to the 800x600 target on every path: for places read from the
-    // display server's own events, which no renderer has mapped.
+    // The same, for places read from the display server's own events.
     void WindowPointToTarget(int& x, int& y) const;
 
-    // PNG of the last drawn target (800N x 600N); false on failure.
+    // PNG of the last drawn target; false on failure.
     bool SaveScreenshot(const std::string& path) const;
-    // RGBA of one pixel of the last drawn target, in target pixels (tests); 0 when out
-    // of range.
+    // RGBA of one pixel of the last drawn offscreen target, in target pixels (tests); 0
+    // when out of range.
     unsigned PixelAt(int x, int y) const;
     // The two targets hold the same colours at every pixel (tests; software targets).
     bool SamePixels(const Device& other) const;
@@ -110,7 +122,7 @@ public:
     std::size_t TexturesHeld() const;
 
 private:
-    // A target rectangle as the window pixels it covers, whole pixels outwards.
+    // A scene rectangle as the window pixels it covers, whole pixels outwards.
     PixelRect TargetToWindow(const PixelRect& r) const;
     bool AssumedCursor = false;
     struct Impl;

@@ -52,29 +52,28 @@ const BitmapFont* HiResSet::FontOf(std::string_view key) const {
     return it == Fonts.end() ? nullptr : it->second.get();
 }
 
-int PickScale(int requested, const char* gdkScale, float dpi) {
-    if (requested == 1 || requested == 2) return requested;
+float PickScale(float requested, const char* gdkScale, float desktopDpi, float displayDpi) {
+    if (requested > 0) return std::clamp(requested, kLeastScale, kMostScale);
     if (gdkScale && *gdkScale) {
         char* end = nullptr;
         const long n = std::strtol(gdkScale, &end, 10);
-        if (*end == '\0' && n >= 1) return n >= 2 ? 2 : 1;
+        if (*end == '\0' && n >= 1) return std::min(static_cast<float>(n), kMostScale);
     }
-    return dpi >= 192.0f ? 2 : 1;
+    if (desktopDpi > 0) return std::clamp(desktopDpi / 96.0f, 1.0f, kMostScale);
+    return displayDpi >= 192.0f ? 2.0f : 1.0f;
 }
 
-int FullScreenScale(int sw, int sh, int w, int h) { return sw >= 2 * w && sh >= 2 * h ? 2 : 1; }
+float FitScale(float scale, int areaW, int areaH, int w, int h) {
+    if (areaW <= 0 || areaH <= 0 || w <= 0 || h <= 0) return scale;
+    return std::min({scale, static_cast<float>(areaW) / static_cast<float>(w),
+                     static_cast<float>(areaH) / static_cast<float>(h)});
+}
 
-ScreenBox WholeFit(int sw, int sh, int fw, int fh) {
-    if (fw <= 0 || fh <= 0 || sw <= 0 || sh <= 0) return {};
-    int w = fw, h = fh;
-    if (sw < fw || sh < fh) {
-        const double s = std::min(static_cast<double>(sw) / fw, static_cast<double>(sh) / fh);
-        w = static_cast<int>(fw * s), h = static_cast<int>(fh * s);
-    } else {
-        const int k = std::min(sw / fw, sh / fh);
-        w = fw * k, h = fh * k;
-    }
-    return {(sw - w) / 2, (sh - h) / 2, w, h};
+bool OnScreen(const ScreenBox& window, const ScreenBox& usable) {
+    // Of the strip along the window's top, at least 100 x 20 pixels in the area.
+    const int left = std::max(window.X, usable.X), right = std::min(window.X + window.W, usable.X + usable.W);
+    const int top = std::max(window.Y, usable.Y), bottom = std::min(window.Y + 20, usable.Y + usable.H);
+    return window.W > 0 && window.H > 0 && right - left >= std::min(100, window.W) && bottom - top >= 20;
 }
 
 ScreenBox PlaceWindow(const ScreenBox& usable, int w, int h) {

@@ -31,23 +31,25 @@ private:
     std::map<std::string, std::unique_ptr<BitmapFont>> Fonts;
 };
 
-// The whole-number scale to draw at: the one asked for (1 or 2) when given, else from
-// the desktop: GDK_SCALE when it is a whole number, else 2 at 192 dpi and above (the
-// X resource Xft.dpi, or the display's own), else 1.
-int PickScale(int requested, const char* gdkScale, float dpi);
-
-// Full screen: the scale to draw a w x h scene at on a screen of sw x sh, 2 where the
-// twice-as-large frame fits whole, else 1.
-int FullScreenScale(int sw, int sh, int w, int h);
-// Where a frame of fw x fh lies on a screen of sw x sh: centred, enlarged by the
-// largest whole number that fits (pixels stay sharp), between bars; only a frame larger
-// than the screen is shrunk to fit.
+// Where a window or an area lies on the screen, in screen pixels.
 struct ScreenBox {
     int X = 0, Y = 0, W = 0, H = 0;
     bool operator==(const ScreenBox&) const = default;
 };
-ScreenBox WholeFit(int sw, int sh, int fw, int fh);
+
+// The scale to draw at: the one asked for when given (0.8 to 4), else the desktop's:
+// GDK_SCALE when it is a whole number, else the desktop's text resolution (the X
+// resource Xft.dpi) over 96, fractions included, else 2 where the display itself
+// measures 192 dpi and more, else 1.
+float PickScale(float requested, const char* gdkScale, float desktopDpi, float displayDpi);
+constexpr float kLeastScale = 0.8f, kMostScale = 4.0f;
+// The scale, made smaller where the w x h scene at it would not fit an area of
+// areaW x areaH.
+float FitScale(float scale, int areaW, int areaH, int w, int h);
 // Where a window of w x h starts in a screen's usable area: centred, moved inside the
 // area; a window larger than the area keeps its top-left corner in it, so its top strip
 // (where it is dragged) is on the screen.
 ScreenBox PlaceWindow(const ScreenBox& usable, int w, int h);
+// A remembered window can be used again on this area: enough of its top strip lies in
+// it to be seen and dragged.
+bool OnScreen(const ScreenBox& window, const ScreenBox& usable);

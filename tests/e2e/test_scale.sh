@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game at twice the size: a 1600x1200 window whose clicks, at window points twice
-# the game's, land on the same buttons and cells; then full screen at that scale, and
-# full screen from a 1x window, both drawn at 2x and centred between bars. The desktop's
-# GDK_SCALE=2, or an Xft.dpi of 192, picks the scale without the option.
+# the game's, land on the same buttons and cells; then full screen, from that window and
+# from a 1x one, the scene as large as the screen holds it (2.4 on 1920x1440), no bars.
+# The desktop's GDK_SCALE=2, or an Xft.dpi of 192, picks the scale without the option;
+# an Xft.dpi of 144 (150%) gives 1.5.
 set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 export E2E_SCREEN=1920x1440x24
@@ -51,22 +52,21 @@ save_as after
 got=$(sed -n "$((row + 1))p" "$SAVES/after.sud" | tr -d '\r' | awk -v c=$((col + 1)) '{ print $c }')
 [ "$got" = 5 ] || e2e_fail "cell ($col, $row) holds '$got' after a 5 was clicked at scale 2"
 
-# Full screen on the 1920x1440 screen: the 1600x1200 frame as it is, never stretched,
-# centred between black bars; clicks still land.
-full_click() { e2e_click $((160 + $1 * 2)) $((120 + $2 * 2)); }
+# Full screen on the 1920x1440 screen: the scene at 2.4, filling it; clicks still land.
+full_click() { e2e_click $(($1 * 12 / 5)) $(($2 * 12 / 5)); }
 full_screen() {
     xdotool keydown alt key Return keyup alt
     e2e_wait_for "full screen" sh -c "xdotool getwindowgeometry '$E2E_WIN' | grep -q 'Geometry: 1920x1440'"
-    # The bars are black; the "New game" button is where the 2x frame has it.
-    e2e_wait_for "the frame between bars" framed_between_bars "$1"
+    # The "New game" button (172,34 90x18 in the scene) is where the scene at 2.4 has it,
+    # and the screen's corners are drawn, not left black.
+    e2e_wait_for "the scene filling the screen" fills_the_screen "$1"
 }
-framed_between_bars() {
-    local shot="$E2E_WORK/$1.png" left right button
+fills_the_screen() {
+    local shot="$E2E_WORK/$1.png" corner button
     e2e_shot "$1" || return 1
-    left=$(convert "$shot" -crop 150x1440+0+0 +repage -format "%[fx:maxima]" info:)
-    right=$(convert "$shot" -crop 150x1440+1770+0 +repage -format "%[fx:maxima]" info:)
-    button=$(convert "$shot" -crop 180x36+510+182 +repage -format "%[fx:mean > 0.6]" info:)
-    [ "$left" = 0 ] && [ "$right" = 0 ] && [ "$button" = 1 ]
+    corner=$(convert "$shot" -crop 40x40+1880+1400 +repage -format "%[fx:maxima > 0]" info:)
+    button=$(convert "$shot" -crop 216x43+413+82 +repage -format "%[fx:mean > 0.6]" info:)
+    [ "$corner" = 1 ] && [ "$button" = 1 ]
 }
 full_screen fullscreen2
 full_click "${SAVE[@]}"
@@ -80,7 +80,7 @@ e2e_key Escape
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "the game ended with status $E2E_STATUS"
 
-# A 1x window goes full screen at 2x on a screen that holds the 2x frame whole.
+# A 1x window goes full screen at the same 2.4.
 e2e_launch "$E2E_WORK/game" ./sudoku --scale 1
 e2e_geometry
 [ "$WIDTH"x"$HEIGHT" = 800x600 ] || e2e_fail "the window is ${WIDTH}x$HEIGHT at scale 1"
@@ -113,5 +113,11 @@ xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t19
 e2e_launch "$E2E_WORK/game" ./sudoku
 e2e_geometry
 [ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "Xft.dpi 192 gave a ${WIDTH}x$HEIGHT window"
+kill -TERM "$E2E_GAME_PID"
+e2e_wait_exit 10
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
+e2e_launch "$E2E_WORK/game" ./sudoku
+e2e_geometry
+[ "$WIDTH"x"$HEIGHT" = 1200x900 ] || e2e_fail "Xft.dpi 144 gave a ${WIDTH}x$HEIGHT window"
 
 e2e_pass

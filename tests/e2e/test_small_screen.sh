@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# A 640x480 screen, smaller than the window: the window starts with its top-left corner
-# on the screen (its top strip, where it is dragged, can be reached), full screen shows
-# the whole frame shrunk to the screen, and the window comes back where it started.
+# A 640x480 screen, smaller than the scene: the window starts as large as the screen and
+# whole on it, the scene shrunk to fit; full screen shows the same, and the window comes
+# back where it started.
 set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 export E2E_SCREEN=640x480x24
@@ -9,7 +9,7 @@ export E2E_SCREEN=640x480x24
 
 e2e_start "$RUN_DIR"
 e2e_geometry
-[ "$X,$Y" = 0,0 ] || e2e_fail "the window starts at ($X, $Y), not at the screen's top-left corner"
+[ "$X,$Y ${WIDTH}x$HEIGHT" = "0,0 640x480" ] || e2e_fail "the window starts at ($X, $Y), ${WIDTH}x$HEIGHT, not filling the screen"
 e2e_past_splash
 
 e2e_key F11
@@ -21,7 +21,7 @@ shrunk() {
 e2e_wait_for "the frame shrunk to the screen" shrunk
 
 e2e_key F11
-e2e_wait_for "the window again" sh -c "xdotool getwindowgeometry '$E2E_WIN' | grep -q 'Geometry: 800x600'"
+e2e_wait_for "the window again" sh -c "xdotool getwindowgeometry '$E2E_WIN' | grep -q 'Geometry: 640x480'"
 e2e_geometry
 [ "$X,$Y" = 0,0 ] || e2e_fail "back from full screen the window is at ($X, $Y), not at the screen's top-left corner"
 e2e_alive || e2e_fail "the game ended"

@@ -19,46 +19,96 @@ namespace {
 
 TEST(Scale, PickedFromTheOptionThenTheDesktop) {
     struct Case {
-        int Requested;
+        float Requested;
         const char* GdkScale;
-        float Dpi;
-        int Want;
+        float DesktopDpi, DisplayDpi;
+        float Want;
     };
     const Case cases[] = {
-        {1, "2", 300, 1},     {2, nullptr, 96, 2},  // the option wins
-        {0, "2", 96, 2},      {0, "1", 300, 1},     {0, "3", 96, 2},  // GDK_SCALE, at most 2
-        {0, "1.5", 192, 2},   {0, "x", 96, 1},      {0, "0", 200, 2},  // not a whole number: the DPI
-        {0, "", 191.9f, 1},   {0, nullptr, 192, 2}, {0, nullptr, 0, 1},
+        {1, "2", 300, 300, 1},       {2, nullptr, 0, 96, 2},     // the option wins
+        {1.5f, nullptr, 0, 0, 1.5f}, {9, nullptr, 0, 0, 4},      // any factor, within 0.8 to 4
+        {0.5f, nullptr, 0, 0, 0.8f},
+        {0, "2", 0, 96, 2},          {0, "1", 0, 300, 1},        // GDK_SCALE, whole numbers
+        {0, "3", 0, 96, 3},          {0, "9", 0, 0, 4},
+        {0, "1.5", 144, 0, 1.5f},    {0, "x", 0, 96, 1},         // not a whole number: the dpi
+        {0, nullptr, 120, 0, 1.25f}, {0, nullptr, 144, 0, 1.5f}, // the desktop's 125, 150, 175%
+        {0, nullptr, 168, 96, 1.75f},
+        {0, nullptr, 72, 0, 1},                                   // never below the scene's size
+        {0, "", 0, 191.9f, 1},       {0, nullptr, 0, 192, 2},    // the display's own: 2 or 1
+        {0, nullptr, 0, 150, 1},     {0, nullptr, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Requested) + " " + (c.GdkScale ? c.GdkScale : "(unset)") + " " +
-                     std::to_string(c.Dpi));
-        EXPECT_EQ(PickScale(c.Requested, c.GdkScale, c.Dpi), c.Want);
+                     std::to_string(c.DesktopDpi) + " " + std::to_string(c.DisplayDpi));
+        EXPECT_FLOAT_EQ(PickScale(c.Requested, c.GdkScale, c.DesktopDpi, c.DisplayDpi), c.Want);
     }
 }
 
-// Full screen draws at 2x where the 2x frame fits whole, and shows the frame enlarged by
-// whole numbers only, centred; only a frame larger than the screen shrinks.
-TEST(Scale, FullScreenKeepsPixelsWhole) {
+// The scene fills any target as large as it fits, centred; edges land on whole pixels,
+// and what touches the scene's border reaches the target's.
+TEST(Scale, TheSceneFillsAnyTarget) {
     struct Case {
-        int SW, SH, FW, FH;
-        int Scale;  // for an 800x600 scene on that screen
-        ScreenBox Box;
+        int TW, TH;
+        float F;
+        int OX, OY;
     };
     const Case cases[] = {
-        {1920, 1080, 800, 600, 1, {560, 240, 800, 600}},      // too low for 2x: 1x, as it is
-        {1600, 1200, 1600, 1200, 2, {0, 0, 1600, 1200}},      // exactly 2x
-        {1920, 1200, 1600, 1200, 2, {160, 0, 1600, 1200}},
-        {3840, 2160, 1600, 1200, 2, {1120, 480, 1600, 1200}}, // 2.4x would stretch: bars
-        {3200, 2400, 1600, 1200, 2, {0, 0, 3200, 2400}},      // twice the 2x frame
-        {1024, 768, 800, 600, 1, {112, 84, 800, 600}},
-        {640, 480, 800, 600, 1, {0, 0, 640, 480}},            // smaller than the frame
-        {0, 0, 800, 600, 1, {}},
+        {800, 600, 1, 0, 0},        {640, 480, 0.8f, 0, 0},      {1366, 768, 1.28f, 171, 0},
+        {1920, 1080, 1.8f, 240, 0}, {2560, 1440, 2.4f, 320, 0},  {3840, 2160, 3.6f, 480, 0},
+        {1000, 1000, 1.25f, 0, 125}, {801, 600, 1, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.SW) + "x" + std::to_string(c.SH));
-        EXPECT_EQ(FullScreenScale(c.SW, c.SH, 800, 600), c.Scale);
-        EXPECT_EQ(WholeFit(c.SW, c.SH, c.FW, c.FH), c.Box);
+        SCOPED_TRACE(std::to_string(c.TW) + "x" + std::to_string(c.TH));
+        const SceneView v = SceneView::Fit(800, 600, c.TW, c.TH);
+        EXPECT_FLOAT_EQ(v.F, c.F);
+        EXPECT_EQ(v.OX, c.OX);
+        EXPECT_EQ(v.OY, c.OY);
+        // Neighbouring cells share their edge: no seam, no overlap.
+        for (int col = 0; col < 9; ++col) {
+            const PixelRect a = v.ToTarget({170 + 50 * col, 75, 50, 50}), b = v.ToTarget({220 + 50 * col, 75, 50, 50});
+            EXPECT_EQ(a.Right(), b.X);
+        }
+        // The whole scene reaches every side of the target.
+        EXPECT_EQ(v.ToTarget({0, 0, 800, 600}), (PixelRect{0, 0, c.TW, c.TH}));
+        // A point inside a cell as drawn maps back into that cell; the margin is outside.
+        for (int col = 0; col < 9; ++col) {
+            const PixelRect cell = v.ToTarget({170 + 50 * col, 75 + 50 * col, 50, 50});
+            for (auto [dx, dy] : {std::pair{0, 0}, {cell.W - 1, cell.H - 1}, {cell.W / 2, cell.H / 3}}) {
+                int x = cell.X + dx, y = cell.Y + dy;
+                v.ToScene(x, y);
+                EXPECT_EQ((x - 170) / 50, col) << x;
+                EXPECT_EQ((y - 75) / 50, col) << y;
+            }
+        }
+        if (c.OX > 0) {
+            int x = c.OX - 1, y = 300;
+            v.ToScene(x, y);
+            EXPECT_LT(x, 0);
+        }
+    }
+}
+
+// A window never starts larger than the screen's usable area; a remembered one is used
+// again only where its top strip can still be seen and dragged.
+TEST(Scale, TheWindowFitsTheScreen) {
+    EXPECT_FLOAT_EQ(FitScale(2, 1366, 768 - 28, 800, 600), 740.0f / 600.0f);
+    EXPECT_FLOAT_EQ(FitScale(1.5f, 3840, 2160, 800, 600), 1.5f);
+    EXPECT_FLOAT_EQ(FitScale(1, 640, 480, 800, 600), 0.8f);
+    struct Case {
+        ScreenBox Window;
+        bool On;
+    };
+    const ScreenBox usable{0, 28, 1920, 1052};
+    const Case cases[] = {
+        {{100, 100, 800, 600}, true},   {{1800, 100, 800, 600}, true},   // right part off, strip seen
+        {{1850, 100, 800, 600}, false}, {{-750, 100, 800, 600}, false},  // under 100 px of strip
+        {{100, 10, 800, 600}, false},   {{100, 1040, 800, 600}, true},   // strip under the panel; at the foot
+        {{100, 1070, 800, 600}, false}, {{2000, 100, 800, 600}, false},  // another screen, gone
+        {{100, 100, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Window.X) + "," + std::to_string(c.Window.Y));
+        EXPECT_EQ(OnScreen(c.Window, usable), c.On);
     }
 }
 
@@ -147,10 +197,12 @@ TEST(Scale, EveryPictureAndFontHasItsTwiceAsLargeForm) {
 // The same game drawn at scale 1 and 2 on the offscreen device.
 class ScaledScene : public ::testing::Test {
 protected:
-    std::unique_ptr<TGame> Make(int scale) {
+    std::unique_ptr<TGame> Make(float scale, int w = 0, int h = 0) {
         TGameOptions o;
         o.DeviceMode = Device::Mode::Offscreen;
         o.Scale = scale;
+        o.OffscreenW = w;
+        o.OffscreenH = h;
         o.GameClock = &Clk;
         o.GameShell = &ShellRec;
         o.PinSeed = true;
@@ -188,20 +240,32 @@ protected:
         g.ADevice.Invalidate();
         g.ATimerTimer(0);
     }
-    // Mean colour of each 8x8 block of the 800x600 frame, read at the device's scale.
+    // Mean colour of each 8x8 block of the 800x600 scene, read where the device drew it.
     static std::vector<double> Blocks(const TGame& g) {
-        const int s = g.ADevice.Scale();
+        const SceneView& v = g.ADevice.View();
         std::vector<double> out;
         for (int by = 0; by < 600; by += 8)
-            for (int bx = 0; bx < 800; bx += 8)
+            for (int bx = 0; bx < 800; bx += 8) {
+                const int x0 = v.X(static_cast<float>(bx)), x1 = v.X(static_cast<float>(bx + 8));
+                const int y0 = v.Y(static_cast<float>(by)), y1 = v.Y(static_cast<float>(by + 8));
                 for (int ch = 0; ch < 3; ++ch) {
                     double sum = 0;
-                    for (int y = by * s; y < (by + 8) * s; ++y)
-                        for (int x = bx * s; x < (bx + 8) * s; ++x)
-                            sum += (g.ADevice.PixelAt(x, y) >> (8 * ch)) & 0xFF;
-                    out.push_back(sum / (64.0 * s * s));
+                    for (int y = y0; y < y1; ++y)
+                        for (int x = x0; x < x1; ++x) sum += (g.ADevice.PixelAt(x, y) >> (8 * ch)) & 0xFF;
+                    out.push_back(sum / std::max(1, (x1 - x0) * (y1 - y0)));
                 }
+            }
         return out;
+    }
+    // How far two frames of the same screen differ, block by block.
+    static void ExpectAlike(const std::vector<double>& a, const std::vector<double>& b, double mean, double worst) {
+        double most = 0, total = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            most = std::max(most, std::abs(a[i] - b[i]));
+            total += std::abs(a[i] - b[i]);
+        }
+        EXPECT_LT(total / static_cast<double>(a.size()), mean);
+        EXPECT_LT(most, worst);
     }
     FakeClock Clk;
     RecordingShell ShellRec;
@@ -221,19 +285,59 @@ TEST_F(ScaledScene, TwiceAsLargeFrameShowsTheSameScreen) {
         SCOPED_TRACE(screen.Name);
         screen.Show(*one);
         screen.Show(*two);
-        const std::vector<double> a = Blocks(*one), b = Blocks(*two);
         // Sharper edges and other glyph hinting change a block's mean a little; a missing
         // or misplaced element changes it a lot.
-        double worst = 0, total = 0;
-        for (size_t i = 0; i < a.size(); ++i) {
-            worst = std::max(worst, std::abs(a[i] - b[i]));
-            total += std::abs(a[i] - b[i]);
-        }
-        EXPECT_LT(total / static_cast<double>(a.size()), 2.0);
-        EXPECT_LT(worst, 40.0);
+        ExpectAlike(Blocks(*one), Blocks(*two), 2.0, 40.0);
         if (HasFailure()) {
             one->ADevice.SaveScreenshot((Folder.OldDir / "scale-1x.png").string());
             two->ADevice.SaveScreenshot((Folder.OldDir / "scale-2x.png").string());
+        }
+    }
+}
+
+// The same screens on the screens players have: the scene as large as each holds it,
+// nothing clipped or misplaced, and the margins beside it the background's own colours
+// carried on, not black bars.
+TEST_F(ScaledScene, EveryScreenSizeShowsTheWholeScene) {
+    auto one = Make(1);
+    ASSERT_TRUE(one) << (ShellRec.Messages.empty() ? "" : ShellRec.Messages[0]);
+    BoardWithPad(*one);
+    const std::vector<double> want = Blocks(*one);
+    struct Size {
+        int W, H;
+    };
+    for (const Size size : {Size{640, 480}, Size{1366, 768}, Size{1920, 1080}, Size{1000, 1000}, Size{2560, 1440},
+                            Size{3840, 2160}}) {
+        const std::string name = std::to_string(size.W) + "x" + std::to_string(size.H);
+        SCOPED_TRACE(name);
+        auto g = Make(0, size.W, size.H);
+        ASSERT_TRUE(g);
+        BoardWithPad(*g);
+        const SceneView& v = g->ADevice.View();
+        ExpectAlike(want, Blocks(*g), 3.0, 60.0);
+        // Beside the scene: the colour at the scene's border, carried on to the edge.
+        const auto channelsApart = [](unsigned a, unsigned b) {
+            int most = 0;
+            for (int ch = 0; ch < 3; ++ch)
+                most = std::max(most, std::abs(static_cast<int>((a >> (8 * ch)) & 0xFF) - static_cast<int>((b >> (8 * ch)) & 0xFF)));
+            return most;
+        };
+        for (int sy : {100, 300, 500}) {
+            if (v.OX == 0) break;
+            const int y = v.Y(static_cast<float>(sy));
+            const unsigned border = g->ADevice.PixelAt(v.OX, y), margin = g->ADevice.PixelAt(0, y);
+            EXPECT_NE(margin & 0xFFFFFF, 0u) << "black bar at row " << y;
+            EXPECT_LE(channelsApart(border, margin), 12) << "row " << y;
+            EXPECT_LE(channelsApart(g->ADevice.PixelAt(v.TargetW - v.OX - 1, y), g->ADevice.PixelAt(v.TargetW - 1, y)), 12);
+        }
+        for (int sx : {100, 400, 700}) {
+            if (v.OY == 0) break;
+            const int x = v.X(static_cast<float>(sx));
+            EXPECT_LE(channelsApart(g->ADevice.PixelAt(x, v.OY), g->ADevice.PixelAt(x, 0)), 12) << "column " << x;
+        }
+        if (HasFailure()) {
+            g->ADevice.SaveScreenshot((Folder.OldDir / ("scene-" + name + ".png")).string());
+            return;
         }
     }
 }

@@ -29,7 +29,7 @@ TEST(Options, Table) {
         std::vector<const char*> Args;
         Action What;
         bool FullScreen;
-        int Scale;
+        float Scale;
         std::string Message;
     };
     const std::vector<Case> cases = {
@@ -50,9 +50,16 @@ TEST(Options, Table) {
         {{"game.sud"}, Action::Error, false, 0, "unexpected argument 'game.sud'"},
         {{"--", "--help"}, Action::Error, false, 0, "unexpected argument '--help'"},
         {{"--scale"}, Action::Error, false, 0, "option '--scale' needs a number"},
-        {{"--scale", "3"}, Action::Error, false, 0, "option '--scale' takes 1 or 2, not '3'"},
-        {{"--scale=", "2"}, Action::Error, false, 0, "option '--scale' takes 1 or 2, not ''"},
-        {{"--scale", "2x"}, Action::Error, false, 0, "option '--scale' takes 1 or 2, not '2x'"},
+        {{"--scale", "1.5"}, Action::Run, false, 1.5f, ""},
+        {{"--scale=0.8"}, Action::Run, false, 0.8f, ""},
+        {{"--scale", "4"}, Action::Run, false, 4, ""},
+        {{"--scale", "4.5"}, Action::Error, false, 0, "option '--scale' takes a number from 0.8 to 4, not '4.5'"},
+        {{"--scale", "0.7"}, Action::Error, false, 0, "option '--scale' takes a number from 0.8 to 4, not '0.7'"},
+        {{"--scale=", "2"}, Action::Error, false, 0, "option '--scale' takes a number from 0.8 to 4, not ''"},
+        {{"--scale", "2x"}, Action::Error, false, 0, "option '--scale' takes a number from 0.8 to 4, not '2x'"},
+        {{"--scale", "-1"}, Action::Error, false, 0, "option '--scale' takes a number from 0.8 to 4, not '-1'"},
+        {{"--scale", "1e0"}, Action::Error, false, 0, "option '--scale' takes a number from 0.8 to 4, not '1e0'"},
+        {{"--scale", "."}, Action::Error, false, 0, "option '--scale' takes a number from 0.8 to 4, not '.'"},
         {{"--help=yes"}, Action::Error, false, 0, "option '--help' takes no value"},
         {{"--new", "hard"}, Action::New, false, 0, ""},
         {{"--new=4", "--count", "3", "--seed=18446744073709551615"}, Action::New, false, 0, ""},
@@ -104,7 +111,7 @@ TEST(Options, Table) {
         EXPECT_EQ(got.Message, c.Message);
         if (c.What == Action::Run) {
             EXPECT_EQ(got.FullScreen, c.FullScreen);
-            EXPECT_EQ(got.Scale, c.Scale);
+            EXPECT_FLOAT_EQ(got.Scale, c.Scale);
         }
     }
 }
