@@ -175,8 +175,13 @@ bool TGame::FormCreate() {
     }
 
     std::string error;
+    // The settings first: they say where the window was, and whether the splash
+    // pictures are wanted at all.
+    ReadSettings();
     ADevice.SetScale(Scale);
     ADevice.SetOffscreenSize(OffscreenW, OffscreenH);
+    if (Settings.WindowW > 0)
+        ADevice.SetRememberedWindow({Settings.WindowX, Settings.WindowY, Settings.WindowW, Settings.WindowH});
     if (!ADevice.Initialize(DeviceMode, 800, 600, AppTitle, &error)) {
         // The device's own reason, so the player knows what to mend.
         GameShell->Message(AppTitle, "Error no device! (" + Files::Utf8ToLatin1(error) + ")");
@@ -230,7 +235,6 @@ bool TGame::FormCreate() {
     WinLogoImage = AImages.Find("win_logo.image");
     WrongImage = AImages.Find("wrong.image");
     ClashImage = AImages.Find("clash.image");
-    // The settings first: they say whether the splash pictures are wanted at all.
     ReadUserFiles();
     if (RememberSplash) {
         // In full once a day; later starts that day see the logo briefly.
@@ -265,7 +269,10 @@ void TGame::FormDestroy() {
     // A puzzle being made is dropped; the maker looks for the stop before every cell it
     // tries, so the exit does not wait for a grid to be finished.
     Maker.reset();
-    // Every way out passes here: the game on is kept with its time.
+    // Every way out passes here: the game on is kept with its time, and the window's
+    // place with the settings.
+    if (ScreenBox box; Started && ADevice.WindowBox(box))
+        Settings.WindowX = box.X, Settings.WindowY = box.Y, Settings.WindowW = box.W, Settings.WindowH = box.H;
     if (Started) {
         KeepGame();
         KeepWhatChanged();

@@ -594,6 +594,7 @@ private:
     void LoadArchive();
     void LoadSplashPictures();
     void LoadHiRes();
+    void ReadSettings();
     void UseSystemCursor();
 };
 

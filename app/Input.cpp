@@ -10,7 +10,9 @@ void TGame::Input(const InputEvent& e) {
         Pointer.X = e.X;
         Pointer.Y = e.Y;
         Pointer.Down = (e.Mods & kShiftLeft) != 0;
-        if (WindowDragActive && Pointer.Down) MainForm.DragWindow(DragStartX, DragStartY);
+        if (WindowDragActive && Pointer.Down)
+            MainForm.DragWindow(ADevice.View().X(static_cast<float>(DragStartX)),
+                                ADevice.View().Y(static_cast<float>(DragStartY)));
         break;
     case K::MouseDown:
     case K::MouseUp:
@@ -47,7 +49,8 @@ void TGame::PointerInput(const InputEvent& e) {
     Pointer.Y = e.Y;
     Pointer.Down = (e.Mods & kShiftLeft) != 0;
     if (press) {
-        WindowDragActive = e.Y >= 1 && e.Y <= 21 && ADevice.Windowed();
+        // Where the desktop moves the window, it never sends the press at all.
+        WindowDragActive = e.Y >= 1 && e.Y <= 21 && ADevice.Windowed() && !ADevice.MovedByTheDesktop();
         DragStartX = e.X;
         DragStartY = e.Y;
     }
@@ -89,6 +92,15 @@ void TGame::FormKeyDown(int key, int shift, bool repeat) {
     KeyboardLast = true;
     if ((key == kCodeEnter && (shift & kShiftAlt)) || key == kCodeF11) {
         if (!repeat) SetDisplayMode(!ADevice.Windowed());
+        return;
+    }
+    // Ctrl with plus or minus grows or shrinks the window a step; Ctrl+0 gives it the
+    // desktop's scale again. Wherever the game is, panels included.
+    if ((shift & (kShiftCtrl | kShiftAlt)) == kShiftCtrl && (key == '=' || key == '+' || key == '-' || key == '0')) {
+        if (key == '0')
+            ADevice.ResizeToScale(ADevice.DesktopScale());
+        else
+            ADevice.ResizeToScale(NextScale(ADevice.Scale(), key == '-' ? -1 : 1));
         return;
     }
     if (Screen.Message) {

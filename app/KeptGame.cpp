@@ -20,16 +20,21 @@ bool WriteUserFile(const std::string& path, const std::string& text, std::string
 }
 }  // namespace
 
-void TGame::ReadUserFiles() {
-    std::string text, error;
+void TGame::ReadSettings() {
+    std::string text;
     const std::string settings = Paths::ConfigFile(kSettingsFile);
-    const std::string path = Paths::UserFile(kKeptFile);
     // What a write cut short by a kill left behind.
     if (!settings.empty()) Files::RemoveStaleTemporaries(Files::FolderOf(settings), kSettingsFile);
-    if (!path.empty()) Files::RemoveStaleTemporaries(Files::FolderOf(path), kKeptFile);
     // Missing or unreadable: the defaults.
     if (!settings.empty() && Files::ReadFile(settings, text, nullptr, 64 * 1024)) Settings = ParseSettings(text);
     SettingsWritten = Settings;
+}
+
+void TGame::ReadUserFiles() {
+    std::string text, error;
+    const std::string path = Paths::UserFile(kKeptFile);
+    // What a write cut short by a kill left behind.
+    if (!path.empty()) Files::RemoveStaleTemporaries(Files::FolderOf(path), kKeptFile);
 
     if (path.empty() || !Files::FileExists(path)) return;
     TKeptGame game;

@@ -41,6 +41,10 @@ void TGame::CreateSideButtons() {
     CloseButton = window("close2.image", 779, 1, &TGame::CloseGame);
     MinimizeButton = window("mini.image", 759, 1, &TGame::MinimizeGame);
     PauseButton = side("Pause", 525, 555, &TGame::PausedGame);
+    // The top strip moves the window, all but its two buttons (the last column right of
+    // them carries the strip on into a margin beside the scene).
+    const int closeRight = static_cast<int>(CloseButton->X) + 20;
+    ADevice.SetDragAreas({PixelRect{0, 0, static_cast<int>(MinimizeButton->X), 22}, PixelRect{closeRight, 0, 800 - closeRight, 22}});
 }
 
 void TGame::CreatePanels() {

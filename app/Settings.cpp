@@ -1,8 +1,25 @@
 #include "app/Settings.h"
 
+#include <charconv>
+
+namespace {
+// A whole number from lo to hi, and nothing else on the line.
+bool NumberIn(std::string_view text, int lo, int hi, int& out) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < lo || n > hi) return false;
+    out = n;
+    return true;
+}
+}  // namespace
+
 std::string FormatSettings(const TSettings& s) {
-    return "theme=" + std::to_string(s.Theme) + "\nkeep-marks=" + (s.KeepMarks ? "1" : "0") +
-           "\nsplash-day=" + std::to_string(s.SplashDay) + "\n";
+    std::string out = "theme=" + std::to_string(s.Theme) + "\nkeep-marks=" + (s.KeepMarks ? "1" : "0") +
+                      "\nsplash-day=" + std::to_string(s.SplashDay) + "\n";
+    if (s.WindowW > 0 && s.WindowH > 0)
+        out += "window=" + std::to_string(s.WindowX) + "," + std::to_string(s.WindowY) + "," +
+               std::to_string(s.WindowW) + "," + std::to_string(s.WindowH) + "\n";
+    return out;
 }
 
 TSettings ParseSettings(std::string_view text) {
@@ -24,6 +41,19 @@ TSettings ParseSettings(std::string_view text) {
         else if (key == "splash-day" && value.size() == 8 &&
                  value.find_first_not_of("0123456789") == std::string_view::npos)
             s.SplashDay = std::stoi(std::string(value));
+        else if (key == "window") {
+            // x,y,w,h: the place may be on any screen, left of or above the first.
+            int v[4] = {};
+            std::size_t at = 0;
+            bool ok = true;
+            for (int i = 0; i < 4 && ok; ++i) {
+                const std::size_t comma = i < 3 ? value.find(',', at) : value.size();
+                ok = comma != std::string_view::npos &&
+                     NumberIn(value.substr(at, comma - at), i < 2 ? -100000 : 1, 100000, v[i]);
+                at = comma + 1;
+            }
+            if (ok) s.WindowX = v[0], s.WindowY = v[1], s.WindowW = v[2], s.WindowH = v[3];
+        }
     }
     return s;
 }

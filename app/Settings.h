@@ -1,7 +1,8 @@
 #pragma once
-// The player's settings kept between runs: the colour theme and the options. A small
-// "key=value" text; unknown keys are skipped and a value out of range keeps its
-// default, so a damaged file costs the player nothing but the damaged line.
+// The player's settings kept between runs: the colour theme, the options and where the
+// window was. A small "key=value" text; unknown keys are skipped and a value out of
+// range keeps its default, so a damaged file costs the player nothing but the damaged
+// line.
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@ struct TSettings {
     int Theme = 0;             // 0..8
     bool KeepMarks = false;    // marks kept up to date as digits come and go
     int SplashDay = 0;         // yyyymmdd of the last full splash; 0: none yet
+    // Where the window was last, as a plain window; W == 0: nowhere yet.
+    int WindowX = 0, WindowY = 0, WindowW = 0, WindowH = 0;
 
     bool operator==(const TSettings&) const = default;
 };

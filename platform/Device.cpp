@@ -24,6 +24,7 @@
 #include "platform/SceneView.h"
 #include "platform/TextureCache.h"
 #include "platform/VideoStart.h"
+#include "platform/WindowHit.h"
 #include "platform/WindowManager.h"
 
 struct Device::Impl {
@@ -61,6 +62,62 @@ struct Device::Impl {
     std::string CursorPng[2];  // at 1x and 2x (empty when there is none)
     QuietPointer Quiet;
     bool QuietRefused = false;  // the window cannot have a quiet part
+    std::vector<PixelRect> DragAreas;
+    bool HitTesting = false;  // the display server moves and resizes the window
+    Uint32 LastDragAt = 0;  // ms of the last press that moved the window; 0: none
+    ScreenBox Plain;          // the window's last place and size as a plain window
+
+    static SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* pt, void* data) {
+        auto* self = static_cast<Impl*>(data);
+        const Uint32 flags = SDL_GetWindowFlags(self->Win);
+        const bool plain = self->Windowed && !self->Covering && !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED));
+        if (!self->Windowed || self->Covering || (flags & SDL_WINDOW_FULLSCREEN)) return SDL_HITTEST_NORMAL;
+        const WindowHit hit = HitAt(self->View, self->DragAreas, plain, pt->x, pt->y);
+        switch (hit) {
+            case WindowHit::Normal: return SDL_HITTEST_NORMAL;
+            case WindowHit::Drag: return self->DragPressed() ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
+            case WindowHit::Top: return SDL_HITTEST_RESIZE_TOP;
+            case WindowHit::TopRight: return SDL_HITTEST_RESIZE_TOPRIGHT;
+            case WindowHit::Right: return SDL_HITTEST_RESIZE_RIGHT;
+            case WindowHit::BottomRight: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+            case WindowHit::Bottom: return SDL_HITTEST_RESIZE_BOTTOM;
+            case WindowHit::BottomLeft: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+            case WindowHit::Left: return SDL_HITTEST_RESIZE_LEFT;
+            case WindowHit::TopLeft: return SDL_HITTEST_RESIZE_TOPLEFT;
+        }
+        return SDL_HITTEST_NORMAL;
+    }
+
+    // A press on a drag area: true when it is the second of a double click, which
+    // maximises the window or restores it instead of moving it (a move would take a
+    // maximised window out of that state again). SDL may ask without a press, to
+    // choose the pointer's shape: only a held button counts.
+    bool DragPressed() {
+        if (!(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) return false;
+        constexpr Uint32 kDoubleClickMs = 400;
+        const Uint32 now = SDL_GetTicks();
+        if (LastDragAt != 0 && now - LastDragAt <= kDoubleClickMs) {
+            LastDragAt = 0;
+            if (SDL_GetWindowFlags(Win) & SDL_WINDOW_MAXIMIZED)
+                SDL_RestoreWindow(Win);
+            else
+                SDL_MaximizeWindow(Win);
+            return true;
+        }
+        LastDragAt = now ? now : 1;
+        return false;
+    }
+
+    // Notes where the window is while it is a plain window, to be remembered.
+    void NotePlace() {
+        if (!Win || !Windowed || Covering ||
+            (SDL_GetWindowFlags(Win) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+            return;
+        ScreenBox b;
+        SDL_GetWindowPosition(Win, &b.X, &b.Y);
+        SDL_GetWindowSize(Win, &b.W, &b.H);
+        if (b.W > 0 && b.H > 0) Plain = b;
+    }
 
     // The scale a window starts at: the one asked for, else the desktop's. The
     // desktop's setting first; the display's own measure only without one.
@@ -90,6 +147,7 @@ struct Device::Impl {
     void Refit() {
         int tw = 0, th = 0;
         if (!Win || !TargetSize(tw, th)) return;
+        NotePlace();
         const SceneView fit = SceneView::Fit(W, H, tw, th);
         if (fit == View && (!Gpu || Target)) return;
         View = fit;
@@ -335,6 +393,8 @@ void Device::Finalize() {
     P->Cursor = nullptr;
     P->Quiet.Detach();  // before its parent goes
     P->QuietRefused = false;
+    if (P->Win && P->HitTesting) SDL_SetWindowHitTest(P->Win, nullptr, nullptr);
+    P->HitTesting = false;
     P->Covering = false;
     if (P->Win) SDL_DestroyWindow(P->Win);
     P->Win = nullptr;
@@ -377,13 +437,21 @@ void Device::CenterWindow() {
 }
 
 bool Device::WindowBox(ScreenBox& box) const {
-    if (!P->Win || !P->Windowed || P->Covering ||
-        (SDL_GetWindowFlags(P->Win) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
-        return false;
-    SDL_GetWindowPosition(P->Win, &box.X, &box.Y);
-    SDL_GetWindowSize(P->Win, &box.W, &box.H);
+    P->NotePlace();
+    box = P->Plain;
     return box.W > 0 && box.H > 0;
 }
+
+void Device::SetDragAreas(const std::vector<PixelRect>& areas) {
+    P->DragAreas = areas;
+    if (!P->Win || P->HitTesting) return;
+    // Without a window manager nobody would act on a move asked for: the game moves
+    // the window itself then, and the border does not resize.
+    if (!WindowManagerRuns(P->Win)) return;
+    P->HitTesting = SDL_SetWindowHitTest(P->Win, &Impl::HitTest, P.get()) == 0;
+}
+
+bool Device::MovedByTheDesktop() const { return P->HitTesting; }
 
 float Device::DesktopScale() const { return P->Win ? P->StartScale(0) : 1.0f; }
 
@@ -444,16 +512,24 @@ void Device::SetLiveAreas(const std::vector<PixelRect>& live) {
     std::vector<PixelRect> inWindow;
     inWindow.reserve(live.size());
     for (const PixelRect& r : live) inWindow.push_back(TargetToWindow(r));
+    // Presses there must reach SDL's own window to move or resize it.
+    if (P->HitTesting) {
+        for (const PixelRect& r : P->DragAreas) inWindow.push_back(TargetToWindow(r));
+        inWindow.push_back({0, 0, ww, kWindowBorder});
+        inWindow.push_back({0, wh - kWindowBorder, ww, kWindowBorder});
+        inWindow.push_back({0, 0, kWindowBorder, wh});
+        inWindow.push_back({ww - kWindowBorder, 0, kWindowBorder, wh});
+    }
     P->Quiet.SetLive(ww, wh, inWindow);
 }
 
 const QuietPointer& Device::Quiet() const { return P->Quiet; }
 
 PixelRect Device::TargetToWindow(const PixelRect& r) const {
-    // One pixel more on each side: a pixel only partly in the area is in it.
-    const SceneView& v = P->View;
-    const int left = v.X(static_cast<float>(r.X)) - 1, top = v.Y(static_cast<float>(r.Y)) - 1;
-    return PixelRect{left, top, v.X(static_cast<float>(r.Right())) + 1 - left, v.Y(static_cast<float>(r.Bottom())) + 1 - top};
+    // As drawn (carried on into the margins), and one pixel more on each side: a pixel
+    // only partly in the area is in it.
+    const PixelRect t = P->View.ToTarget(r);
+    return PixelRect{t.X - 1, t.Y - 1, t.W + 2, t.H + 2};
 }
 
 void Device::Reset() {

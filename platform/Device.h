@@ -50,6 +50,12 @@ public:
     // Resizes the window to the scene at this scale (kept inside the screen), keeping
     // its centre where it can.
     void ResizeToScale(float scale);
+    // Where, in scene pixels, a press moves the window. The display server then moves
+    // it (and resizes it by its border) where a window manager can be asked to; false
+    // from MovedByTheDesktop means the game must move it itself (DragWindow).
+    void SetDragAreas(const std::vector<PixelRect>& areas);
+    // A double click on a drag area maximises the window or restores it.
+    bool MovedByTheDesktop() const;
     // The scale the window would start at on this desktop.
     float DesktopScale() const;
     // Target pixels per scene pixel now.
@@ -122,7 +128,7 @@ public:
     std::size_t TexturesHeld() const;
 
 private:
-    // A scene rectangle as the window pixels it covers, whole pixels outwards.
+    // A scene rectangle as the window pixels it covers as drawn, whole pixels outwards.
     PixelRect TargetToWindow(const PixelRect& r) const;
     bool AssumedCursor = false;
     struct Impl;

@@ -63,6 +63,18 @@ float PickScale(float requested, const char* gdkScale, float desktopDpi, float d
     return displayDpi >= 192.0f ? 2.0f : 1.0f;
 }
 
+float NextScale(float current, int direction) {
+    static constexpr float kSteps[] = {0.8f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f};
+    if (direction > 0) {
+        for (float s : kSteps)
+            if (s > current + 0.01f) return s;
+        return kMostScale;
+    }
+    for (auto it = std::rbegin(kSteps); it != std::rend(kSteps); ++it)
+        if (*it < current - 0.01f) return *it;
+    return kLeastScale;
+}
+
 float FitScale(float scale, int areaW, int areaH, int w, int h) {
     if (areaW <= 0 || areaH <= 0 || w <= 0 || h <= 0) return scale;
     return std::min({scale, static_cast<float>(areaW) / static_cast<float>(w),

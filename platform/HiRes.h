@@ -43,6 +43,9 @@ struct ScreenBox {
 // measures 192 dpi and more, else 1.
 float PickScale(float requested, const char* gdkScale, float desktopDpi, float displayDpi);
 constexpr float kLeastScale = 0.8f, kMostScale = 4.0f;
+// The next window scale up (direction > 0) or down from `current`, in steps a player
+// can tell apart; kept within 0.8 to 4.
+float NextScale(float current, int direction);
 // The scale, made smaller where the w x h scene at it would not fit an area of
 // areaW x areaH.
 float FitScale(float scale, int areaW, int areaH, int w, int h);

@@ -25,6 +25,8 @@ int KeyCodeFromSdl(int sdlKeycode) {
         case SDLK_KP_8: return '8';
         case SDLK_KP_9: return '9';
         case SDLK_KP_ENTER: return 13;
+        case SDLK_KP_PLUS: return '+';
+        case SDLK_KP_MINUS: return '-';
         default: return sdlKeycode;
     }
 }

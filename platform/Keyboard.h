@@ -1,7 +1,7 @@
 #pragma once
 
 // What a key event carries as its key: a printable key as its lower-case character
-// ('0'..'9', 'a'..'z', ' '), a keypad digit as that digit, Enter (either) as 13,
+// ('0'..'9', 'a'..'z', ' '), a keypad digit, plus or minus as that character, Enter (either) as 13,
 // Backspace as 8, Delete as 127, Esc as 27, and these codes for keys without a character.
 enum KeyCode : int {
     kCodeBackspace = 8, kCodeTab = 9, kCodeEnter = 13, kCodeEsc = 27, kCodeDelete = 127,

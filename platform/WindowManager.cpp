@@ -33,18 +33,21 @@ int NoteError(Display*, XErrorEvent*) {
 }  // namespace
 #endif
 
-bool WindowManagerDoesFullScreen(SDL_Window* window) {
 #ifdef SUDOKU_HAVE_X11
+namespace {
+// The window's X display, or nullptr off X11.
+Display* XDisplayOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    Display* d = info.info.x11.display;
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+bool Runs(Display* d) {
     const ::Window root = DefaultRootWindow(d);
     // Atoms that were never made were never set by anyone.
     const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-    const Atom supported = XInternAtom(d, "_NET_SUPPORTED", True);
-    const Atom fullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", True);
-    if (check == 0 || supported == 0 || fullscreen == 0) return false;
+    if (check == 0) return false;
     const ::Window wm = WindowIn(d, root, check);
     if (!wm) return false;
     // A window manager that has gone leaves its property behind: its check window,
@@ -55,7 +58,29 @@ bool WindowManagerDoesFullScreen(SDL_Window* window) {
     const bool alive = WindowIn(d, wm, check) == wm;
     XSync(d, False);
     XSetErrorHandler(previous);
-    if (!alive || AskedAGoneWindow) return false;
+    return alive && !AskedAGoneWindow;
+}
+}  // namespace
+#endif
+
+bool WindowManagerRuns(SDL_Window* window) {
+#ifdef SUDOKU_HAVE_X11
+    Display* d = XDisplayOf(window);
+    return !d || Runs(d);
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+bool WindowManagerDoesFullScreen(SDL_Window* window) {
+#ifdef SUDOKU_HAVE_X11
+    Display* d = XDisplayOf(window);
+    if (!d) return true;
+    const ::Window root = DefaultRootWindow(d);
+    const Atom supported = XInternAtom(d, "_NET_SUPPORTED", True);
+    const Atom fullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", True);
+    if (supported == 0 || fullscreen == 0 || !Runs(d)) return false;
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;

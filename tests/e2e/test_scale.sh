@@ -103,19 +103,24 @@ e2e_save_as back
 kill -TERM "$E2E_GAME_PID"
 e2e_wait_exit 10
 
-# The desktop's scale, without the option: GDK_SCALE, then the X resource Xft.dpi.
+# The desktop's scale, without the option: GDK_SCALE, then the X resource Xft.dpi. Each
+# start is a first one: the size the last run left is forgotten.
+forget_window() { sed -i '/^window=/d' "$E2E_WORK/game/settings.ini"; }
+forget_window
 GDK_SCALE=2 e2e_launch "$E2E_WORK/game" ./sudoku
 e2e_geometry
 [ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "GDK_SCALE=2 gave a ${WIDTH}x$HEIGHT window"
 kill -TERM "$E2E_GAME_PID"
 e2e_wait_exit 10
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
+forget_window
 e2e_launch "$E2E_WORK/game" ./sudoku
 e2e_geometry
 [ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "Xft.dpi 192 gave a ${WIDTH}x$HEIGHT window"
 kill -TERM "$E2E_GAME_PID"
 e2e_wait_exit 10
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
+forget_window
 e2e_launch "$E2E_WORK/game" ./sudoku
 e2e_geometry
 [ "$WIDTH"x"$HEIGHT" = 1200x900 ] || e2e_fail "Xft.dpi 144 gave a ${WIDTH}x$HEIGHT window"

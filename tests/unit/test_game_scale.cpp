@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Game.h"
 #include "platform/AssetArchive.h"
 #include "platform/DesktopDpi.h"
 #include "platform/HiRes.h"
+#include "platform/WindowHit.h"
+#include "app/Settings.h"
 #include "test_game_fixture.h"
 
 namespace {
@@ -94,6 +97,12 @@ TEST(Scale, TheWindowFitsTheScreen) {
     EXPECT_FLOAT_EQ(FitScale(2, 1366, 768 - 28, 800, 600), 740.0f / 600.0f);
     EXPECT_FLOAT_EQ(FitScale(1.5f, 3840, 2160, 800, 600), 1.5f);
     EXPECT_FLOAT_EQ(FitScale(1, 640, 480, 800, 600), 0.8f);
+    // Ctrl+plus and Ctrl+minus step from wherever a dragged edge left the window.
+    for (auto [from, up, down] : {std::tuple{1.0f, 1.25f, 0.8f}, {1.1f, 1.25f, 1.0f}, {1.28f, 1.5f, 1.25f},
+                                  {2.0f, 2.5f, 1.75f}, {3.9f, 4.0f, 3.5f}, {4.0f, 4.0f, 3.5f}, {0.8f, 1.0f, 0.8f}}) {
+        EXPECT_FLOAT_EQ(NextScale(from, 1), up) << from;
+        EXPECT_FLOAT_EQ(NextScale(from, -1), down) << from;
+    }
     struct Case {
         ScreenBox Window;
         bool On;
@@ -133,6 +142,53 @@ TEST(Scale, TheWindowStartsOnTheScreen) {
         SCOPED_TRACE(std::to_string(c.Usable.W) + "x" + std::to_string(c.Usable.H) + "+" + std::to_string(c.Usable.X) +
                      "+" + std::to_string(c.Usable.Y));
         EXPECT_EQ(PlaceWindow(c.Usable, c.W, c.H), (ScreenBox{c.X, c.Y, c.W, c.H}));
+    }
+}
+
+// The top strip moves the window, its buttons do not; the border resizes a plain
+// window, wherever the scene lies in it.
+TEST(Scale, APressOnTheWindowMovesOrResizesIt) {
+    const std::vector<PixelRect> strip{{0, 0, 759, 22}, {799, 0, 1, 22}};
+    struct Case {
+        int TW, TH, X, Y;
+        bool Resizable;
+        WindowHit Want;
+    };
+    using H = WindowHit;
+    const Case cases[] = {
+        {800, 600, 400, 10, true, H::Drag},       {800, 600, 770, 10, true, H::Normal},  // a button
+        {800, 600, 400, 30, true, H::Normal},     {800, 600, 400, 2, true, H::Top},
+        {800, 600, 400, 2, false, H::Drag},       {800, 600, 799, 599, true, H::BottomRight},
+        {800, 600, 0, 10, true, H::TopLeft},      {800, 600, 797, 300, true, H::Right},
+        {800, 600, 3, 300, true, H::Left},        {800, 600, 300, 597, true, H::Bottom},
+        {800, 600, 790, 594, true, H::BottomRight}, {800, 600, 12, 598, true, H::BottomLeft},
+        {800, 600, 785, 3, true, H::TopRight},    {800, 600, 800, 300, true, H::Normal},  // outside
+        // 1920x1080: the scene at 1.8 from x = 240; the strip is 39 pixels high there.
+        {1920, 1080, 100, 20, true, H::Drag},     {1920, 1080, 600, 30, true, H::Drag},  // the margin too
+        {1920, 1080, 600, 40, true, H::Normal},   {1920, 1080, 240 + 1370, 20, true, H::Normal},
+        {1920, 1080, 1800, 20, true, H::Drag},
+        // 700x550: the scene at 0.875 from y = 12; the strip reaches up to the border.
+        {700, 550, 300, 8, true, H::Drag},        {700, 550, 300, 8, false, H::Drag},
+        {700, 550, 300, 32, true, H::Normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.TW) + "x" + std::to_string(c.TH) + " at " + std::to_string(c.X) + "," +
+                     std::to_string(c.Y));
+        EXPECT_EQ(HitAt(SceneView::Fit(800, 600, c.TW, c.TH), strip, c.Resizable, c.X, c.Y), c.Want);
+    }
+}
+
+// The window's place is kept with the settings; a damaged line keeps none.
+TEST(Scale, TheWindowsPlaceIsKeptWithTheSettings) {
+    TSettings s;
+    s.WindowX = -1280, s.WindowY = 40, s.WindowW = 1200, s.WindowH = 900;
+    const TSettings back = ParseSettings(FormatSettings(s));
+    EXPECT_EQ(back, s);
+    EXPECT_EQ(FormatSettings(TSettings{}).find("window"), std::string::npos) << "nowhere yet: no line";
+    for (const char* line : {"window=1,2,3", "window=1,2,0,4", "window=a,2,3,4", "window=1,2,3,4,5",
+                             "window=1, 2,3,4", "window=1,2,3,999999", "window="}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ParseSettings(std::string("theme=2\n") + line + "\n").WindowW, 0);
     }
 }
 
