@@ -516,7 +516,8 @@ void TextEngine::Place(const ShapedRun& run, float x, float y, bool subpixel, st
     for (const ShapedGlyph& g : run.Glyphs) {
         PlacedGlyph p;
         p.Key = {g.Face, g.Glyph, run.Size64, 0};
-        const double at = pen + Tame(g.X);
+        // However long the line, a pen stays where a whole pixel fits an int.
+        const double at = std::clamp(pen + Tame(g.X), -1e9, 1e9);
         if (subpixel) {
             const double quarters = std::floor(at * 4 + 0.5);
             p.PenX = static_cast<int>(std::floor(quarters / 4));
