@@ -8,13 +8,6 @@ namespace {
 constexpr int kPad = 1;
 }  // namespace
 
-std::size_t GlyphAtlas::KeyHash::operator()(const GlyphKey& k) const {
-    std::uint64_t h = static_cast<std::uint32_t>(k.Face);
-    h = h * 0x9E3779B97F4A7C15ull + k.Glyph;
-    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(k.Size64 * 4 + k.Phase);
-    return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
 GlyphAtlas::GlyphAtlas(TextEngine& engine, SDL_Renderer* renderer, int pageSize, int maxPages)
     : Engine(engine), Ren(renderer), PageSize(std::max(pageSize, 16)), MaxPages(std::max(maxPages, 1)) {}
 

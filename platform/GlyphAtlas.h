@@ -52,9 +52,6 @@ private:
         int W = 0, H = 0;
         std::vector<Shelf> Shelves;
     };
-    struct KeyHash {
-        std::size_t operator()(const GlyphKey& k) const;
-    };
     // A free w x h rectangle on a page, or false when no page has one.
     bool Pack(int w, int h, int* page, SDL_Rect* at);
     bool PackOn(Page& page, int w, int h, SDL_Rect* at);
@@ -65,5 +62,5 @@ private:
     int PageSize, MaxPages;
     unsigned Gen = 0;
     std::vector<Page> Sheets;
-    std::unordered_map<GlyphKey, Slot, KeyHash> Placed;
+    std::unordered_map<GlyphKey, Slot, GlyphKeyHash> Placed;
 };

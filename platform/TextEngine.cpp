@@ -63,16 +63,6 @@ private:
     std::size_t Limit, Total = 0;
 };
 
-struct GlyphKeyHash {
-    std::size_t operator()(const GlyphKey& k) const {
-        std::uint64_t h = static_cast<std::uint32_t>(k.Face);
-        h = h * 0x9E3779B97F4A7C15ull + k.Glyph;
-        h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(k.Size64);
-        h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(k.Phase);
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-};
-
 std::uint32_t Be16(const unsigned char* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
 std::uint32_t Be32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |

@@ -59,6 +59,14 @@ struct GlyphKey {
     int Phase = 0;  // 0 to 3
     bool operator==(const GlyphKey&) const = default;
 };
+struct GlyphKeyHash {
+    std::size_t operator()(const GlyphKey& k) const {
+        std::uint64_t h = static_cast<std::uint32_t>(k.Face);
+        h = h * 0x9E3779B97F4A7C15ull + k.Glyph;
+        h = h * 0x9E3779B97F4A7C15ull + (static_cast<std::uint32_t>(k.Size64) << 2 ^ static_cast<std::uint32_t>(k.Phase));
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
 
 struct GlyphBitmap {
     int W = 0, H = 0;
@@ -84,8 +92,8 @@ struct TextMeasure {
 class TextEngine {
 public:
     struct Limits {
-        std::size_t Runs = 512;                 // shaped runs kept
-        std::size_t GlyphBytes = std::size_t{4} << 20;  // rasterised glyphs kept, about
+        std::size_t Runs = 512;                         // shaped runs kept
+        std::size_t GlyphBytes = std::size_t{4} << 20;  // bytes of rasterised glyphs kept, about
     };
     explicit TextEngine(Limits limits);
     TextEngine() : TextEngine(Limits{}) {}

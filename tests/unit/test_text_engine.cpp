@@ -282,6 +282,17 @@ TEST_F(Text, PensLandOnWholeOrQuarterPixels) {
     }
 }
 
+TEST_F(Text, InkCoversTheGlyphsWherePlaced) {
+    const auto run = engine->Shape("Hg", Sans(20));
+    const InkBox ink = engine->Ink(*run, 10.4f, 50, false);
+    EXPECT_NEAR(ink.Y, 50 - 0.73f * 20, 1);       // the cap above the baseline
+    EXPECT_NEAR(ink.Y + ink.H, 50 + 0.22f * 20, 1.5f);  // the descender below it
+    EXPECT_GE(ink.X, 10);
+    EXPECT_LE(ink.X, 13);
+    EXPECT_NEAR(ink.X + ink.W, 10.4f + run->Width, 3);
+    EXPECT_EQ(engine->Ink(*engine->Shape("  ", Sans(20)), 0, 0, false).W, 0);
+}
+
 TEST_F(Text, KeptAnswersComeBackWithoutGrowingTheCaches) {
     const auto run = engine->Shape("Kept answers", Sans(17));
     const std::size_t runs = engine->CachedRuns();
