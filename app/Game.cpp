@@ -80,8 +80,9 @@ TGame::~TGame() = default;
 bool TGame::CheckArchive() {
     std::string error;
     const std::string archive = Paths::DataFile(ArchiveFile);
-    // The 2x pictures and fonts are read only by a game drawn at scale 2.
-    if (!ASDb1.Open(archive, &error, {"image@2x", "font@2x"})) {
+    // The 2x pictures and fonts are read only by a game drawn at scale 2; the font files
+    // (nothing draws with them yet) are not read at all.
+    if (!ASDb1.Open(archive, &error, {"image@2x", "font@2x", "fontfile"})) {
         ADevice.Finalize();
         GameShell->Message(AppTitle, error.empty() ? "Cannot open " + Files::Utf8ToLatin1(archive) : error);
         return false;
@@ -140,7 +141,7 @@ void TGame::LoadHiRes() {
     if (!AHiRes.Empty()) return;
     std::string error;
     // A damaged 2x record is left out; its 1x form is drawn enlarged.
-    if (!ASDb1.ReadLater(&error)) std::fprintf(stderr, "sudoku: %s\n", error.c_str());
+    if (!ASDb1.ReadLater(&error, {"image@2x", "font@2x"})) std::fprintf(stderr, "sudoku: %s\n", error.c_str());
     AHiRes.Load(ASDb1);
     ADevice.UseHiRes(&AHiRes);
 }

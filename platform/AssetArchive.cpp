@@ -1,5 +1,7 @@
 #include "platform/AssetArchive.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -97,8 +99,12 @@ bool AssetArchive::Open(const std::string& path, std::string* error, std::vector
     return read ? true : fail(why);
 }
 
-bool AssetArchive::ReadLater(std::string* error) {
-    if (LaterKinds.empty()) return true;
+bool AssetArchive::ReadLater(std::string* error, const std::vector<std::string>& kinds) {
+    std::vector<std::string> now, still;
+    for (const std::string& k : LaterKinds)
+        (kinds.empty() || std::find(kinds.begin(), kinds.end(), k) != kinds.end() ? now : still).push_back(k);
+    if (now.empty()) return true;
+    auto wanted = [&](const std::string& kind) { return std::find(now.begin(), now.end(), kind) != now.end(); };
     std::string why, first;
     std::size_t next = 0;  // rows come in archive order, as Items do
     const char* sql = "SELECT key, kind, crc32, data FROM records ORDER BY ord";
@@ -107,10 +113,10 @@ bool AssetArchive::ReadLater(std::string* error) {
         while (next < Items.size() && Items[next].Key != key) ++next;
         if (next == Items.size() || Items[next].Kind != kind) return true;  // the file changed since
         AssetRecord& r = Items[next++];
-        if (Later(r.Kind) && !TakeData(s, 3, r) && first.empty()) first = ChecksumMessage(Path, r.Key);
+        if (wanted(r.Kind) && !TakeData(s, 3, r) && first.empty()) first = ChecksumMessage(Path, r.Key);
         return true;
     });
-    LaterKinds.clear();
+    LaterKinds = std::move(still);
     if (!read || !first.empty()) {
         if (error) *error = read ? first : why;
         return false;

@@ -8,8 +8,8 @@
 //   records(ord INTEGER PRIMARY KEY, key TEXT UNIQUE COLLATE NOCASE, kind TEXT,
 //           width INT, height INT, pattern_w INT, pattern_h INT, crc32 INT, data BLOB)
 // kind is 'image' (data: PNG or JPEG; width/height of the whole image, pattern size),
-// 'font' (data: see BitmapFont::Parse) or 'text' (data: Latin-1 bytes); crc32 is the
-// Crc32 of data (platform/Checksum.h).
+// 'font' (data: see BitmapFont::Parse), 'fontfile' (data: a TrueType file as it is) or
+// 'text' (data: Latin-1 bytes); crc32 is the Crc32 of data (platform/Checksum.h).
 struct AssetRecord {
     std::string Key, Kind;
     // Wider than the game's sizes, so a damaged archive's values arrive as they are,
@@ -30,9 +30,10 @@ public:
     // missing, too large, not an archive or damaged, and naming the record whose bytes
     // do not match their checksum.
     bool Open(const std::string& path, std::string* error, std::vector<std::string> later = {});
-    // Reads the data left for later. A record whose bytes do not match their checksum
+    // Reads the data left for later, of the given kinds only when some are given (the
+    // others stay for later still). A record whose bytes do not match their checksum
     // stays empty, and the first is named; the others are read all the same.
-    bool ReadLater(std::string* error);
+    bool ReadLater(std::string* error, const std::vector<std::string>& kinds = {});
     const std::vector<AssetRecord>& Records() const { return Items; }
     // Case-insensitive; nullptr when absent.
     const AssetRecord* Find(std::string_view key) const;

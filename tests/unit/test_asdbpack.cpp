@@ -19,6 +19,7 @@
 
 #include "Manifest.h"
 #include "Pack.h"
+#include "Scale.h"
 #include "Svg.h"
 #include "platform/AssetArchive.h"
 #include "platform/Font.h"
@@ -243,6 +244,22 @@ TEST_F(PackedArchive, CaptionFacePagesHoldLatinExtendedGreekAndCyrillic) {
     }
 }
 
+// The faces for text drawn at run time: each file's bytes as they are, once (no 2x copy).
+TEST_F(PackedArchive, FontFilesAreTheFacesBytesOnce) {
+    const struct {
+        const char* Key;
+        const char* File;
+    } files[] = {{"sans.ttf", "DejaVuSans.ttf"}, {"sans-bold.ttf", "DejaVuSans-Bold.ttf"}, {"serif.ttf", "DejaVuSerif.ttf"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.Key);
+        const AssetRecord* r = archive->Find(f.Key);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Kind, "fontfile");
+        EXPECT_TRUE(r->Data == ReadAll(std::string(ASSET_FONT_DIR) + "/" + f.File));
+        EXPECT_EQ(archive->Find(std::string(f.Key) + "@2x"), nullptr);
+    }
+}
+
 TEST_F(PackedArchive, ScreenTextsFitWhereTheGameWritesThem) {
     // Font 2: the clock must end before the pause button, the headline inside the window,
     // and a digit inside a pad chip.
@@ -347,10 +364,11 @@ TEST(AssetManifest, ParsesEntriesInOrderAndMergesPatternValues) {
                               "  pattern c.svg\n"
                               "image bg.image 800x600 jpeg\n"
                               "  pattern bg.svg\n"
-                              "text t.txt t.txt join\n",
+                              "text t.txt t.txt join\n"
+                              "fontfile f.ttf F.ttf\n",
                               &entries, &error))
         << error;
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
     EXPECT_EQ(entries[0].Type, ManifestEntry::Kind::Font);
     EXPECT_EQ(entries[0].PixelSize, 13);
     const ManifestEntry& b = entries[1];
@@ -363,6 +381,9 @@ TEST(AssetManifest, ParsesEntriesInOrderAndMergesPatternValues) {
     EXPECT_EQ(entries[2].JpegQuality, 90);
     EXPECT_EQ(entries[2].Cols, 1);
     EXPECT_TRUE(entries[3].Join);
+    EXPECT_EQ(entries[4].Type, ManifestEntry::Kind::FontFile);
+    EXPECT_EQ(entries[4].FontFile, "F.ttf");
+    EXPECT_TRUE(TwiceAsLarge({entries[4]}).empty());  // one file serves every size
 }
 
 TEST(AssetManifest, RejectsMistakesWithTheirLine) {
@@ -378,6 +399,8 @@ TEST(AssetManifest, RejectsMistakesWithTheirLine) {
         {"font f A.ttf 13 page=0\n", "manifest:1: bad font page 'page=0'"},
         {"text t t.txt\nsound s s.wav\n", "manifest:2: unknown entry 'sound'"},
         {"image a 10x10 jpeg=0\n  pattern a.svg\n", "manifest:1: bad JPEG quality"},
+        {"fontfile f.ttf\n", "manifest:1: fontfile needs: key file"},
+        {"fontfile f.ttf F.ttf 13\n", "manifest:1: fontfile needs: key file"},
     };
     for (const Case& c : cases) {
         std::vector<ManifestEntry> entries;

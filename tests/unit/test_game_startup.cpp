@@ -181,6 +181,27 @@ TEST_F(GameStartup, MissingTextsAreNotFatal) {
     EXPECT_TRUE(ShellRec.Messages.empty());
 }
 
+// Nothing draws with the font files yet: the game starts without them, and their bytes
+// are not read at start, so damaged ones stop nothing either.
+TEST_F(GameStartup, FontFilesAreOptional) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> Without;
+        const char* Damaged;
+    } cases[] = {{"none", {"sans.ttf", "sans-bold.ttf", "serif.ttf"}, nullptr},
+                 {"damaged", {}, "serif.ttf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteArchiveWithout(c.Without);
+        if (c.Damaged) DamageRecord(c.Damaged, "", [](std::string& d) { d.resize(d.size() / 2); }, false);
+        ShellRec.Messages.clear();
+        ASSERT_TRUE(Create());
+        EXPECT_TRUE(ShellRec.Messages.empty());
+        G->FormDestroy();
+        G.reset();
+    }
+}
+
 // Under the display-less video driver a window cannot be made: the player is told
 // "Error no device!" with the reason and nothing else, and no exit hook runs.
 TEST_F(GameStartup, NoDeviceShowsOnlyTheDeviceError) {

@@ -266,7 +266,7 @@ TEST(AssetArchive, KindsLeftForLaterAreReadOnlyWhenAskedFor) {
     TempDir dir;
     const std::string path = dir.Path + "/data.asdb";
     MakeArchive(path, {{"cur.image", "image"}, {"cur.image@2x", "image@2x"}, {"bg.image@2x", "image@2x"},
-                       {"a.font@2x", "font@2x"}, {"help.txt", "text"}});
+                       {"a.font@2x", "font@2x"}, {"help.txt", "text"}, {"sans.ttf", "fontfile"}});
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_exec(db, "UPDATE records SET data = x'4243' WHERE key = 'bg.image@2x'", nullptr, nullptr, nullptr);
@@ -274,19 +274,22 @@ TEST(AssetArchive, KindsLeftForLaterAreReadOnlyWhenAskedFor) {
 
     AssetArchive a;
     std::string err;
-    ASSERT_TRUE(a.Open(path, &err, {"image@2x", "font@2x"})) << err;
-    ASSERT_EQ(a.Records().size(), 5u);
+    ASSERT_TRUE(a.Open(path, &err, {"image@2x", "font@2x", "fontfile"})) << err;
+    ASSERT_EQ(a.Records().size(), 6u);
     for (const AssetRecord& r : a.Records()) {
         SCOPED_TRACE(r.Key);
         EXPECT_EQ(r.Width, 10);
         EXPECT_EQ(r.Data.empty(), r.Kind != "image" && r.Kind != "text");
     }
-    EXPECT_FALSE(a.ReadLater(&err));
+    EXPECT_FALSE(a.ReadLater(&err, {"image@2x", "font@2x"}));
     EXPECT_NE(err.find("\"bg.image@2x\""), std::string::npos) << err;
     EXPECT_EQ(a.Find("cur.image@2x")->Data, "A");
     EXPECT_EQ(a.Find("a.font@2x")->Data, "A");
     EXPECT_EQ(a.Find("bg.image@2x")->Data, "") << "damaged bytes are not kept";
     EXPECT_EQ(a.Find("cur.image")->Data, "A");
+    EXPECT_EQ(a.Find("sans.ttf")->Data, "") << "a kind not asked for stays for later";
+    EXPECT_TRUE(a.ReadLater(&err)) << err;
+    EXPECT_EQ(a.Find("sans.ttf")->Data, "A");
 }
 
 TEST(AssetArchive, MissingOrDamagedFileIsReportedByName) {

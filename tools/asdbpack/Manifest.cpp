@@ -84,6 +84,10 @@ bool ParseManifest(const std::string& text, std::vector<ManifestEntry>* out, std
                                   e.Page > 255))
                 return fail("bad font page '" + w[4] + "'");
             e.FontFile = w[2];
+        } else if (verb == "fontfile") {
+            e.Type = ManifestEntry::Kind::FontFile;
+            if (w.size() != 3) return fail("fontfile needs: key file");
+            e.FontFile = w[2];
         } else if (verb == "image") {
             e.Type = ManifestEntry::Kind::Image;
             if (w.size() < 3) return fail("image needs: key WxH");

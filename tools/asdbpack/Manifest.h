@@ -7,6 +7,7 @@
 //
 //   font  <key> <ttf file> <pixel size> [page=N]
 //     page N: the characters U+N00 to U+NFF, each at its low byte, for text beyond Latin-1
+//   fontfile <key> <ttf file>     the TrueType file's bytes as they are, for text drawn at run time
 //   image <key> <pattern w>x<pattern h> [cols=N] [jpeg[=quality]] [name=value ...]
 //     pattern <svg file> [name=value ...]      (belongs to the image above it)
 //   text  <key> <file> [join] [crlf]
@@ -22,11 +23,11 @@ struct PatternSpec {
 };
 
 struct ManifestEntry {
-    enum class Kind { Font, Image, Text } Type = Kind::Text;
+    enum class Kind { Font, FontFile, Image, Text } Type = Kind::Text;
     std::string Key;
     int Line = 0;  // for messages
 
-    // font
+    // font, fontfile
     std::string FontFile;
     int PixelSize = 0;
     int Page = 0;  // 0: Latin-1

@@ -64,6 +64,13 @@ bool BuildOne(const ManifestEntry& e, const PackPaths& paths, AssetRecord* r, st
         case ManifestEntry::Kind::Font:
             r->Kind = "font";
             return BakeFont(paths.FontDir + "/" + e.FontFile, e.PixelSize, &r->Data, error, e.Page);
+        case ManifestEntry::Kind::FontFile:
+            r->Kind = "fontfile";
+            if (!ReadFile(paths.FontDir + "/" + e.FontFile, &r->Data)) {
+                *error = "cannot read font " + paths.FontDir + "/" + e.FontFile;
+                return false;
+            }
+            return true;
         case ManifestEntry::Kind::Image:
             return BuildImage(e, paths, r, error);
         case ManifestEntry::Kind::Text: {

@@ -3,7 +3,8 @@
 std::vector<ManifestEntry> TwiceAsLarge(const std::vector<ManifestEntry>& entries) {
     std::vector<ManifestEntry> out;
     for (const ManifestEntry& e : entries) {
-        if (e.Type == ManifestEntry::Kind::Text) continue;
+        // A font file serves every size as it is.
+        if (e.Type == ManifestEntry::Kind::Text || e.Type == ManifestEntry::Kind::FontFile) continue;
         ManifestEntry twice = e;
         twice.Key += kTwiceSuffix;
         twice.PixelSize *= 2;

@@ -12,7 +12,8 @@
 // readers that know only "image" and "font" pass them by.
 inline constexpr const char* kTwiceSuffix = "@2x";
 
-// The image and font entries at twice the size, keyed with the suffix (texts have none).
+// The image and font entries at twice the size, keyed with the suffix (texts and font
+// files have none).
 std::vector<ManifestEntry> TwiceAsLarge(const std::vector<ManifestEntry>& entries);
 // Marks records built from TwiceAsLarge entries with their own kinds.
 void MarkTwiceAsLarge(std::vector<AssetRecord>* records);
