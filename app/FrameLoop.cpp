@@ -44,6 +44,8 @@ void TGame::DrawFrame() {
         LoadHiRes();
         UseSystemCursor();
     }
+    // So does text at a scale no font was baked at, from the faces.
+    if (!FacesTried && ADevice.Scale() != 1.0f && ADevice.Scale() != 2.0f) LoadFaces();
 }
 
 bool TGame::StepsWanted() const {

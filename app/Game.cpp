@@ -2,6 +2,7 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string_view>
@@ -144,6 +145,44 @@ void TGame::LoadHiRes() {
     if (!ASDb1.ReadLater(&error, {"image@2x", "font@2x"})) std::fprintf(stderr, "sudoku: %s\n", error.c_str());
     AHiRes.Load(ASDb1);
     ADevice.UseHiRes(&AHiRes);
+}
+
+// The faces the fonts were baked from, read when text is first drawn at a scale no font
+// was baked at. Without them the baked glyphs are enlarged.
+void TGame::LoadFaces() {
+    FacesTried = true;
+    struct Baked {
+        const char* Font;
+        const char* Face;
+        float Size;
+    };
+    // As the archive's manifest bakes them.
+    static constexpr Baked kBaked[] = {{"font0", "sans.ttf", 13},
+                                       {"font1", "sans-bold.ttf", 15},
+                                       {"font2", "sans-bold.ttf", 16},
+                                       {"font3", "serif.ttf", 15}};
+    std::vector<EngineFont> fonts(static_cast<size_t>(AFonts.Count()));
+    for (int i = 0; i < AFonts.Count(); ++i) {
+        const std::string& key = AFonts[i]->Key;
+        for (const Baked& b : kBaked) {
+            const std::string stem = b.Font;
+            if (key.compare(0, stem.size() + 1, stem + ".") != 0) continue;
+            FaceId face = AText.Find(b.Face);
+            std::string bytes, error;
+            if (face < 0 && (!ASDb1.ReadAgain(b.Face, &bytes, &error) ||
+                             !AText.LoadFace(b.Face, std::move(bytes), &face, &error))) {
+                std::fprintf(stderr, "sudoku: the face %s cannot be used (%s); its letters are enlarged\n", b.Face,
+                             error.c_str());
+                break;
+            }
+            // "font0.p3.font": the characters U+0300 to U+03FF.
+            int page = 0;
+            if (key.size() > stem.size() + 3 && key[stem.size() + 1] == 'p') page = std::atoi(key.c_str() + stem.size() + 2);
+            fonts[static_cast<size_t>(i)] = EngineFont{face, b.Size, page};
+            break;
+        }
+    }
+    ADevice.UseTextEngine(&AText, std::move(fonts));
 }
 
 void TGame::UseSystemCursor() {

@@ -9,6 +9,7 @@
 
 #include "app/BoardView.h"
 #include "platform/AssetArchive.h"
+#include "platform/TextEngine.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/Device.h"
@@ -499,6 +500,10 @@ public:
     void TOVRS(TLumObject* sender);
 
     // --- platform components ---
+    // Faces for text at scales no font was baked at; before the device, which draws
+    // with it until it goes.
+    TextEngine AText;
+    bool FacesTried = false;
     Device ADevice;
     Canvas ACanvas;
     FontList AFonts;
@@ -594,6 +599,7 @@ private:
     void LoadArchive();
     void LoadSplashPictures();
     void LoadHiRes();
+    void LoadFaces();
     void ReadSettings();
     void UseSystemCursor();
 };

@@ -16,7 +16,9 @@
 #include "platform/Canvas.h"
 #include "platform/Damage.h"
 #include "platform/DesktopDpi.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/HiRes.h"
+#include "platform/TextEngine.h"
 #include "platform/ImageList.h"
 #include "platform/PictureCodec.h"
 #include "platform/QuietPointer.h"
@@ -47,6 +49,9 @@ struct Device::Impl {
     SDL_Texture* Target = nullptr;
     SDL_Surface* Frame = nullptr;
     TextureCache Textures;
+    TextEngine* Engine = nullptr;
+    std::unique_ptr<GlyphAtlas> Atlas;  // the engine's glyphs on this renderer
+    std::vector<EngineFont> EngineFonts;
     bool Gpu = false;
     bool Windowed = true;
     // Full screen made by covering the display (no window manager to ask), and where
@@ -167,6 +172,7 @@ struct Device::Impl {
 
     void DropRenderer() {
         Textures.SetRenderer(nullptr);
+        if (Atlas) Atlas->SetRenderer(nullptr);
         if (Target) SDL_DestroyTexture(Target);
         Target = nullptr;
         if (Ren) SDL_DestroyRenderer(Ren);
@@ -532,8 +538,16 @@ PixelRect Device::TargetToWindow(const PixelRect& r) const {
     return PixelRect{t.X - 1, t.Y - 1, t.W + 2, t.H + 2};
 }
 
+void Device::UseTextEngine(TextEngine* engine, std::vector<EngineFont> fonts) {
+    P->Engine = engine;
+    P->EngineFonts = std::move(fonts);
+    P->Atlas = engine ? std::make_unique<GlyphAtlas>(*engine, P->Ren) : nullptr;
+    P->Dirty = true;
+}
+
 void Device::Reset() {
     P->Textures.Drop();
+    if (P->Atlas) P->Atlas->Drop();
     if (P->Ren) P->MakeTarget();
     P->Dirty = true;
 }
@@ -563,6 +577,10 @@ bool Device::Present(const Canvas& canvas, const ImageList& images, const FontLi
 
     if (P->Target) SDL_SetRenderTarget(P->Ren, P->Target);
     Rasterizer raster(P->Ren, P->View, P->Textures, images, fonts);
+    if (P->Atlas) {
+        P->Atlas->SetRendererIfOther(P->Ren);
+        raster.UseEngine(P->Engine, P->Atlas.get(), &P->EngineFonts);
+    }
     for (const PixelRect& r : damage) raster.Draw(P->Next, r);
     std::swap(P->Shown, P->Next);
     if (P->Gpu) {

@@ -13,6 +13,8 @@ class FontList;
 class HiResSet;
 class PatternImage;
 class QuietPointer;
+class TextEngine;
+struct EngineFont;
 struct SDL_Window;
 
 // The drawing device: a target of any size drawn from a canvas' command list laid out
@@ -64,6 +66,10 @@ public:
     // Pictures and fonts made for scale 2, drawn from above the scene's own size
     // instead of enlarging the 1x pixels. The set must outlive the device's use of it.
     void UseHiRes(const HiResSet* set);
+    // Text at a scale no baked font was made for is drawn from these faces, at the
+    // device's size (fonts: by font index; see EngineFont). The engine must outlive the
+    // device's use of it.
+    void UseTextEngine(TextEngine* engine, std::vector<EngineFont> fonts);
     // Frees the decoded pixels of a picture that is no longer shown (a full-screen
     // picture holds 1.9 MB of them); drawing it again decodes it again.
     void Forget(const PatternImage& image);

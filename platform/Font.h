@@ -45,6 +45,15 @@ public:
     bool Parse(std::string_view data, std::string* error);
 };
 
+// The face a baked font was made from, for drawing its text at sizes it was not baked
+// at: the engine's face, the baked pixel size, and the page of a font beyond Latin-1
+// (its bytes stand for the characters U+NN00 to U+NNFF).
+struct EngineFont {
+    int Face = -1;  // none: the baked glyphs are enlarged
+    float Size = 0;
+    int Page = 0;
+};
+
 class FontList {
 public:
     int Count() const { return static_cast<int>(Items.size()); }

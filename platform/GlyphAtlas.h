@@ -31,6 +31,10 @@ public:
         Drop();
         Ren = renderer;
     }
+    // The renderer drawn with now: a new one drops every page first.
+    void SetRendererIfOther(SDL_Renderer* renderer) {
+        if (renderer != Ren) SetRenderer(renderer);
+    }
     // Frees every page; glyphs are packed again when next asked for.
     void Drop();
 

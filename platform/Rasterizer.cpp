@@ -1,11 +1,17 @@
 #include "platform/Rasterizer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/Font.h"
+#include "platform/GlyphAtlas.h"
+#include "platform/TextEngine.h"
 #include "platform/ImageList.h"
 #include "platform/TextureCache.h"
 
@@ -173,6 +179,12 @@ void Rasterizer::DrawQuad(SDL_Texture* tex, const SDL_Rect& src, float x, float 
         return;
     }
     // Corners differ: per-vertex colours through geometry, at the exact place.
+    const float ox = static_cast<float>(View.OX), oy = static_cast<float>(View.OY), f = View.F;
+    GeometryQuad(tex, src, ox + x * f, oy + y * f, ox + (x + w) * f, oy + (y + h) * f, c, flipped, blend);
+}
+
+void Rasterizer::GeometryQuad(SDL_Texture* tex, const SDL_Rect& src, float l, float t, float r, float b,
+                              const Color4& c, bool flipped, SDL_BlendMode blend) {
     SDL_SetTextureBlendMode(tex, blend);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
@@ -181,8 +193,6 @@ void Rasterizer::DrawQuad(SDL_Texture* tex, const SDL_Rect& src, float x, float 
     const float u0 = static_cast<float>(src.x) / tw, u1 = static_cast<float>(src.x + src.w) / tw;
     float v0 = static_cast<float>(src.y) / th, v1 = static_cast<float>(src.y + src.h) / th;
     if (flipped) std::swap(v0, v1);
-    const float ox = static_cast<float>(View.OX), oy = static_cast<float>(View.OY), f = View.F;
-    const float l = ox + x * f, t = oy + y * f, r = ox + (x + w) * f, b = oy + (y + h) * f;
     SDL_Vertex v[4] = {
         {{l, t}, ToSdl(c.c[0]), {u0, v0}},
         {{r, t}, ToSdl(c.c[1]), {u1, v0}},
@@ -208,15 +218,49 @@ void Rasterizer::DrawQuadOnTarget(SDL_Texture* tex, const SDL_Rect& src, const S
     SDL_RenderCopyEx(Ren, tex, &src, &dst, 0.0, nullptr, flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
+namespace {
+// A glyph's corner colours where a line's colour goes from top to bottom across the
+// line's height: t0 and t1 are the glyph's top and bottom as parts of that height.
+Color4 Shade(Color top, Color bottom, float t0, float t1) {
+    if (top == bottom) return Color4All(top);
+    const auto mix = [&](float t) {
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        const auto ch = [&](unsigned a, unsigned b) {
+            return static_cast<unsigned>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
+        };
+        return RGBA(ch(ColorR(top), ColorR(bottom)), ch(ColorG(top), ColorG(bottom)), ch(ColorB(top), ColorB(bottom)),
+                    ch(ColorA(top), ColorA(bottom)));
+    };
+    const Color a = mix(t0), b = mix(t1);
+    return Color4{{a, a, b, b}};
+}
+
+// A byte of a baked font's text as UTF-8: Latin-1, or on a page beyond it.
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+}  // namespace
+
 void Rasterizer::DrawText(const DrawList& list, const DrawCmd& cmd) {
     const BitmapFont* font = Fonts[cmd.Source];
     if (!font) return;
-    SDL_Texture* tex = Textures.Of(*font);
-    if (!tex) return;
-    // The pen moves by the font's own advances, so text lays out alike at every scale;
-    // at 2x each glyph's picture comes from the font baked at twice the size.
+    // The pen moves by the font's own advances, so text lays out alike at every scale.
+    // At 1x and 2x each glyph's picture is the font baked at that size; at any other
+    // scale the engine draws it at the device's own size, where it can.
     const BitmapFont* twice = Textures.HiResOf(*font);
     const float unit = twice ? 0.5f : 1.0f;
+    if (View.F * unit != 1.0f && DrawEngineText(list, cmd, *font)) return;
+    SDL_Texture* tex = Textures.Of(*font);
+    if (!tex) return;
     const Color top = cmd.Colors.c[0], bottom = cmd.Colors.c[1];
     const float lh = font->LineHeight > 0 ? font->LineHeight : 1;
     float pen = cmd.X;
@@ -227,22 +271,65 @@ void Rasterizer::DrawText(const DrawList& list, const DrawCmd& cmd) {
         if (g.Present && g.W > 0 && g.H > 0) {
             const SDL_Rect src{g.AtlasX, g.AtlasY, g.W, g.H};
             const float offY = g.OffY * unit, h = g.H * unit;
-            Color4 c = Color4All(top);
-            if (top != bottom) {
-                // Shade across the whole cell, so every glyph of a line matches.
-                auto mix = [&](float t) {
-                    t = t < 0 ? 0 : t > 1 ? 1 : t;
-                    auto ch2 = [&](unsigned a, unsigned b) {
-                        return static_cast<unsigned>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
-                    };
-                    return RGBA(ch2(ColorR(top), ColorR(bottom)), ch2(ColorG(top), ColorG(bottom)),
-                                ch2(ColorB(top), ColorB(bottom)), ch2(ColorA(top), ColorA(bottom)));
-                };
-                const Color a = mix(offY / lh), b = mix((offY + h) / lh);
-                c = Color4{{a, a, b, b}};
-            }
-            DrawQuad(tex, src, pen + g.OffX * unit, cmd.Y + offY, g.W * unit, h, c, false, SDL_BLENDMODE_BLEND);
+            DrawQuad(tex, src, pen + g.OffX * unit, cmd.Y + offY, g.W * unit, h,
+                     Shade(top, bottom, offY / lh, (offY + h) / lh), false, SDL_BLENDMODE_BLEND);
         }
         pen += layout.Advance + cmd.X2;
     }
+}
+
+bool Rasterizer::DrawEngineText(const DrawList& list, const DrawCmd& cmd, const BitmapFont& font) {
+    if (!Engine || !Atlas || !EngineFonts || font.Index < 0 ||
+        static_cast<size_t>(font.Index) >= EngineFonts->size())
+        return false;
+    const EngineFont& ef = (*EngineFonts)[static_cast<size_t>(font.Index)];
+    if (ef.Face < 0 || ef.Size <= 0) return false;
+    // The characters as UTF-8, each with its pen in the scene as the baked font sets it.
+    std::string text;
+    std::vector<std::uint32_t> starts;  // byte offset of each character drawn
+    std::vector<float> pens;
+    float pen = cmd.X;
+    for (unsigned char ch : list.TextOf(cmd)) {
+        const Glyph& layout = font.Glyphs[ch];
+        if (!layout.Present) continue;
+        starts.push_back(static_cast<std::uint32_t>(text.size()));
+        pens.push_back(pen);
+        AppendUtf8(text, static_cast<char32_t>(ef.Page * 256 + ch));
+        pen += layout.Advance + cmd.X2;
+    }
+    if (text.empty()) return true;
+    const TextStyle style{{ef.Face}, ef.Size * View.F, 0};
+    const std::shared_ptr<const ShapedRun> run = Engine->Shape(text, style);
+    if (!run || run->Glyphs.empty()) return false;
+    const float f = View.F, ox = static_cast<float>(View.OX), oy = static_cast<float>(View.OY);
+    const float lineTop = oy + cmd.Y * f;
+    const float baseline = std::floor(lineTop + run->Ascent + 0.5f);
+    const float lh = font.LineHeight > 0 ? font.LineHeight * f : 1;
+    const Color top = cmd.Colors.c[0], bottom = cmd.Colors.c[1];
+    std::uint32_t cluster = UINT32_MAX;
+    float x = 0;
+    for (const ShapedGlyph& g : run->Glyphs) {
+        if (g.Cluster != cluster) {
+            // A new character: its pen where the baked font puts it.
+            cluster = g.Cluster;
+            const auto it = std::upper_bound(starts.begin(), starts.end(), g.Cluster);
+            const size_t i = it == starts.begin() ? 0 : static_cast<size_t>(it - starts.begin() - 1);
+            x = ox + pens[i] * f;
+        }
+        GlyphAtlas::Slot slot;
+        if (Atlas->Find(GlyphKey{g.Face, g.Glyph, run->Size64, 0}, &slot)) {
+            const float l = std::floor(x + g.X + 0.5f) + static_cast<float>(slot.Left);
+            const float t = baseline + std::floor(g.Y + 0.5f) - static_cast<float>(slot.Top);
+            const float r = l + static_cast<float>(slot.Source.w), b = t + static_cast<float>(slot.Source.h);
+            const Color4 c = Shade(top, bottom, (t - lineTop) / lh, (b - lineTop) / lh);
+            if (Uniform(c))
+                DrawQuadOnTarget(slot.Texture, slot.Source,
+                                 SDL_Rect{static_cast<int>(l), static_cast<int>(t), slot.Source.w, slot.Source.h}, c,
+                                 false, SDL_BLENDMODE_BLEND);
+            else
+                GeometryQuad(slot.Texture, slot.Source, l, t, r, b, c, false, SDL_BLENDMODE_BLEND);
+        }
+        x += g.Advance;
+    }
+    return true;
 }

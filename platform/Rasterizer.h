@@ -7,8 +7,12 @@
 #include "platform/SceneView.h"
 
 class TextureCache;
+class TextEngine;
+class GlyphAtlas;
+struct EngineFont;
 class ImageList;
 class FontList;
+class BitmapFont;
 
 // Executes a frame's command list on an SDL renderer, inside one rectangle of the
 // scene: its pixels on the target are cleared to opaque black, then every command that
@@ -24,6 +28,11 @@ public:
                const FontList& fonts)
         : Ren(renderer), View(view), Textures(textures), Images(images), Fonts(fonts) {}
     void Draw(const DrawList& list, const PixelRect& clip);
+    // Text at a scale no baked font was made for is drawn from the engine's glyphs,
+    // rasterised at the device's size (fonts: by font index).
+    void UseEngine(TextEngine* engine, GlyphAtlas* atlas, const std::vector<EngineFont>* fonts) {
+        Engine = engine, Atlas = atlas, EngineFonts = fonts;
+    }
 
 private:
     // The first command reaching the clip is an untinted opaque picture covering all of
@@ -31,6 +40,11 @@ private:
     bool CoveredByFirst(const DrawList& list, const PixelRect& clip);
     void DrawPicture(const DrawCmd& cmd);
     void DrawText(const DrawList& list, const DrawCmd& cmd);
+    // True when it drew the text from the engine.
+    bool DrawEngineText(const DrawList& list, const DrawCmd& cmd, const BitmapFont& font);
+    // Corner colours through geometry, on target coordinates.
+    void GeometryQuad(SDL_Texture* tex, const SDL_Rect& src, float l, float t, float r, float b, const Color4& c,
+                      bool flipped, SDL_BlendMode blend);
     // A textured quad on the scene rectangle (x, y, w, h).
     void DrawQuad(SDL_Texture* tex, const SDL_Rect& src, float x, float y, float w, float h,
                   const Color4& c, bool flipped, SDL_BlendMode blend);
@@ -43,6 +57,9 @@ private:
 
     SDL_Renderer* Ren;
     SceneView View;
+    TextEngine* Engine = nullptr;
+    GlyphAtlas* Atlas = nullptr;
+    const std::vector<EngineFont>* EngineFonts = nullptr;
     TextureCache& Textures;
     const ImageList& Images;
     const FontList& Fonts;

@@ -398,4 +398,44 @@ TEST_F(ScaledScene, EveryScreenSizeShowsTheWholeScene) {
     }
 }
 
+// Text at a scale no font was baked at comes from the faces at the device's own size:
+// the title's "k" on screen is, pixel for pixel, the glyph the engine makes at 13 x 1.8
+// px, where the 2x letters shrunk would not be.
+TEST_F(ScaledScene, TextAtAnyScaleIsDrawnAtItsOwnSize) {
+    auto faces = Make(0, 1920, 1080), shrunk = Make(0, 1920, 1080);
+    ASSERT_TRUE(faces && shrunk);
+    shrunk->FacesTried = true;  // never loaded: the 2x letters are shrunk
+    for (TGame* g : {faces.get(), shrunk.get()}) Idle(*g);
+    ASSERT_GE(faces->AText.FaceCount(), 1) << "the faces were not read from the archive";
+    const FaceId sans = faces->AText.Find("sans.ttf");
+    ASSERT_GE(sans, 0);
+    const auto run = faces->AText.Shape("k", TextStyle{{sans}, 13 * 1.8f, 0});
+    ASSERT_EQ(run->Glyphs.size(), 1u);
+    const auto k = faces->AText.Rasterize(GlyphKey{sans, run->Glyphs[0].Glyph, run->Size64, 0});
+    ASSERT_GT(k->W, 0);
+    // Where the title (white, at 5,5 in the scene) puts its fifth letter.
+    const BitmapFont& font = *faces->AFonts[0];
+    const SceneView& v = faces->ADevice.View();
+    const float pen = 5 + font.TextExtent("Sudo").W;
+    const int left = static_cast<int>(std::floor(v.OX + pen * v.F + run->Glyphs[0].X + 0.5f)) + k->Left;
+    const int top = static_cast<int>(std::floor(v.OY + 5 * v.F + run->Ascent + 0.5f)) - k->Top;
+    // Fully covered pixels are near white, clear ones dark: count those that are not.
+    const auto misses = [&](const TGame& g) {
+        int n = 0;
+        for (int y = 0; y < k->H; ++y)
+            for (int x = 0; x < k->W; ++x) {
+                const unsigned c = k->Coverage[static_cast<size_t>(y * k->W + x)];
+                const unsigned lum = g.ADevice.PixelAt(left + x, top + y) & 0xFF;
+                if ((c == 255 && lum < 220) || (c == 0 && lum > 120)) ++n;
+            }
+        return n;
+    };
+    EXPECT_LE(misses(*faces), k->W * k->H / 50);
+    EXPECT_GT(misses(*shrunk), k->W * k->H / 50) << "the check tells the two apart";
+    if (HasFailure()) {
+        faces->ADevice.SaveScreenshot((Folder.OldDir / "text-faces.png").string());
+        shrunk->ADevice.SaveScreenshot((Folder.OldDir / "text-shrunk.png").string());
+    }
+}
+
 }  // namespace
