@@ -502,7 +502,8 @@ public:
     // --- platform components ---
     // Faces for text at scales no font was baked at; before the device, which draws
     // with it until it goes.
-    TextEngine AText;
+    // Glyphs go on to the device's textures: the engine keeps only a few of its own.
+    TextEngine AText{TextEngine::Limits{512, std::size_t{1} << 20}};
     bool FacesTried = false;
     Device ADevice;
     Canvas ACanvas;

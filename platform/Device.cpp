@@ -541,7 +541,9 @@ PixelRect Device::TargetToWindow(const PixelRect& r) const {
 void Device::UseTextEngine(TextEngine* engine, std::vector<EngineFont> fonts) {
     P->Engine = engine;
     P->EngineFonts = std::move(fonts);
-    P->Atlas = engine ? std::make_unique<GlyphAtlas>(*engine, P->Ren) : nullptr;
+    // Pages of 512: the game's few dozen letters per size fill one or two, where a page
+    // of 1024 would hold 4 MB for them.
+    P->Atlas = engine ? std::make_unique<GlyphAtlas>(*engine, P->Ren, 512, 8) : nullptr;
     P->Dirty = true;
 }
 
