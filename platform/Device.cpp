@@ -323,7 +323,6 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     }
 
     const bool tryGl = HasRenderNode();
-    if (!tryGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::string why;
     if (!StartVideo(&why)) return fail(why);
     P->VideoInit = true;
@@ -331,6 +330,11 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     // Without a display SDL falls back to a driver that shows nothing: that is no device.
     if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))
         return fail("there is no display to show a window on");
+    // X11 hands the window's pixels over as they are. Wayland has no such surface: SDL
+    // makes one through its own GL renderer (Mesa's software one without a GPU), which
+    // must stay allowed there.
+    const bool x11 = std::strcmp(driver, "x11") == 0;
+    if (!tryGl && x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     float scale = P->StartScale(P->Requested);
 
     // Never larger than the screen's usable area, and whole on it.
@@ -376,7 +380,7 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     if (!P->Gpu) {
         // Software: the frame is drawn on the window's own surface, so a frame that
         // changed in a few places is sent to the display in those only.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         P->Ren = SDL_CreateRenderer(P->Win, -1, SDL_RENDERER_SOFTWARE);
         if (!P->Ren) return fail(SDL_GetError());
         P->Textures.SetRenderer(P->Ren);
