@@ -47,14 +47,23 @@ void TGame::DrawBoard() {
     DrawHighlights();
 
     for (int i = 1; i <= 8; ++i)
-        ACanvas.Line(170 + 50 * i, 75, 170 + 50 * i, 525, GridColor, GridColor);
+        ACanvas.Line(170 + 50 * i, 75, 170 + 50 * i, 524, GridColor, GridColor);
     for (int i = 1; i <= 8; ++i)
-        ACanvas.Line(170, 75 + 50 * i, 620, 75 + 50 * i, GridColor, GridColor);
-    // Second lines beside the box borders make them two pixels wide.
-    ACanvas.Line(321, 75, 321, 525, GridColor, GridColor);
-    ACanvas.Line(471, 75, 471, 525, GridColor, GridColor);
-    ACanvas.Line(170, 226, 620, 226, GridColor, GridColor);
-    ACanvas.Line(170, 376, 620, 376, GridColor, GridColor);
+        ACanvas.Line(170, 75 + 50 * i, 619, 75 + 50 * i, GridColor, GridColor);
+    // The boxes' borders three pixels wide, the board's edge inside its cells as wide:
+    // the boxes read at a glance, as on paper.
+    for (int k : {-1, 1}) {
+        ACanvas.Line(320 + k, 75, 320 + k, 524, GridColor, GridColor);
+        ACanvas.Line(470 + k, 75, 470 + k, 524, GridColor, GridColor);
+        ACanvas.Line(170, 225 + k, 619, 225 + k, GridColor, GridColor);
+        ACanvas.Line(170, 375 + k, 619, 375 + k, GridColor, GridColor);
+    }
+    for (int k = 0; k < 3; ++k) {
+        ACanvas.Line(170 + k, 75, 170 + k, 524, GridColor, GridColor);
+        ACanvas.Line(619 - k, 75, 619 - k, 524, GridColor, GridColor);
+        ACanvas.Line(170, 75 + k, 619, 75 + k, GridColor, GridColor);
+        ACanvas.Line(170, 524 - k, 619, 524 - k, GridColor, GridColor);
+    }
 
     const std::array<bool, 81> conflict = ConflictCells(Puzzle.Digits());
     for (int c = 0; c < 9; ++c)
@@ -100,7 +109,8 @@ void TGame::DrawMarks(int col, int row, TMarks struck, bool haloed) {
     const TMarks marks = Puzzle.Marks(col, row);
     if (Puzzle.Digit(col, row) != 0 || (marks | struck) == 0) return;
     const TCell& cell = *Cells[col][row];
-    const BitmapFont* font = AFonts[0];
+    // The 16-pixel face: its digits stand 11 pixels high, readable at a glance.
+    const BitmapFont* font = AFonts[2];
     for (int d = 1; d <= 9; ++d) {
         const bool struckOut = (struck & MarkBit(d)) != 0;
         if (!(marks & MarkBit(d)) && !struckOut) continue;
@@ -114,9 +124,10 @@ void TGame::DrawMarks(int col, int row, TMarks struck, bool haloed) {
         else
             font->TextOut(text, tx, ty, ink);
         if (struckOut) {
+            // A bar two pixels thick across the whole digit and a little beyond.
             const int x = static_cast<int>(cx), y = static_cast<int>(std::round(cy));
-            ACanvas.Line(x - 5, y, x + 6, y, kStruckMark, kStruckMark);
-            ACanvas.Line(x - 5, y + 1, x + 6, y + 1, kStruckMark, kStruckMark);
+            ACanvas.Line(x - 7, y, x + 7, y, kStruckMark, kStruckMark);
+            ACanvas.Line(x - 7, y + 1, x + 7, y + 1, kStruckMark, kStruckMark);
         }
     }
 }

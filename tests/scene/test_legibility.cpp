@@ -400,13 +400,65 @@ TEST_F(Legibility, CursorAndPadCellStandOutInEveryTheme) {
         ASSERT_TRUE(G->ScreenState().Pad);
         const Frame pad = Draw();
         Shot("padmarks-" + std::to_string(t));
-        EXPECT_GE(TextContrastIn(pad, 0, X, Y, 50, 50), 4.5) << "marks over the highlight";
+        EXPECT_GE(TextContrastIn(pad, 2, X, Y, 50, 50), 4.5) << "marks over the highlight";
         int differ = 0;
         for (int y = Y; y < Y + 50; ++y) differ += pad[y * 800 + X + 20] != f[y * 800 + X + 20];
         EXPECT_GT(differ, 0) << "marks mode shows on the cursor";
         PressKey(' ');
         PressKey('n');
     }
+}
+
+// The boxes' borders stand out from the cells on both sides (3:1) in every theme, and
+// are three pixels wide; pencil marks are at least 11 pixels high, and a struck-out one
+// has a bar two pixels thick across it.
+TEST_F(Legibility, BoxLinesAndMarksReadInEveryTheme) {
+    StartEasy();
+    int c = -1, r = -1;
+    for (int cc = 0; cc < 9 && c < 0; ++cc)
+        for (int rr = 0; rr < 9 && c < 0; ++rr)
+            if (G->Puzzle.Digit(cc, rr) == 0 && cc != 3 && cc != 2) c = cc, r = rr;
+    ASSERT_GE(c, 0);
+    TPuzzle marked = G->Puzzle;
+    marked.ToggleMark(c, r, 8);
+    G->StartPuzzle(marked);
+    const auto ratio = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
+    for (int t = 0; t < 9; ++t) {
+        SCOPED_TRACE(testing::Message() << "theme " << t);
+        G->ApplyTheme(t);
+        const Frame f = Draw();
+        // Between two rows of marks (17 below a cell's top) nothing but the cell is drawn.
+        for (int row = 0; row < 9; ++row) {
+            const int y = 75 + 50 * row + 17;
+            for (int line : {320, 470}) {
+                const double border = Luminance(f[y * 800 + line]);
+                for (int dx : {-1, 1}) EXPECT_EQ(f[y * 800 + line + dx], f[y * 800 + line]) << "three pixels wide";
+                EXPECT_GE(ratio(border, Luminance(f[y * 800 + line - 5])), 3.0) << "row " << row << " left of " << line;
+                EXPECT_GE(ratio(border, Luminance(f[y * 800 + line + 5])), 3.0) << "row " << row << " right of " << line;
+            }
+        }
+        // The 8's ink: the rows where the mark's colour is, in its place of the cell.
+        const int X = 170 + 50 * c + 9 + 16 - 7, Y = 75 + 50 * r + 41 - 10;
+        int top = -1, bottom = -1;
+        for (int y = Y; y < Y + 20; ++y)
+            for (int x = X; x < X + 14; ++x)
+                if (Luminance(f[y * 800 + x]) < 0.1) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        EXPECT_GE(bottom - top + 1, 11) << "the mark's height";
+    }
+    // Struck out by a hint: a red bar two pixels thick through the mark's middle.
+    G->ApplyTheme(0);
+    const int cx = 170 + 50 * c + 9 + 16, cy = 75 + 50 * r + 41;
+    TMarkGrid struck{};
+    struck[TPuzzle::Index(c, r)] = MarkBit(8);
+    G->ACanvas.BeginFrame();
+    G->DrawMarks(c, r, struck[TPuzzle::Index(c, r)]);
+    int bar = 0;
+    for (const DrawCmd& k : G->ACanvas.Commands())
+        if (k.Kind == DrawKind::Line && k.Y == k.Y2 && k.X <= cx - 6 && k.X2 >= cx + 6 && std::abs(k.Y - cy) <= 1) ++bar;
+    EXPECT_GE(bar, 2) << "two rows of red through the mark";
 }
 
 // A repeat shows by shape, not by colour alone: in a grey copy of the frame a given

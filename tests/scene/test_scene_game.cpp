@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "../unit/test_game_fixture.h"
 
@@ -230,12 +231,19 @@ TEST_F(Scene, BoardPictureWithConflictAndPad) {
         EXPECT_EQ(boxes[i]->Y, boxAt[i][1]);
         EXPECT_EQ(boxes[i]->Colors.c[0], i % 2 == 0 ? G->BoxColor1 : G->BoxColor2) << i;
     }
-    ASSERT_EQ(lines.size(), 20u);
-    EXPECT_EQ(lines[0]->X, 220);
-    EXPECT_EQ(lines[8]->Y, 125);
-    EXPECT_EQ(lines[16]->X, 321);
-    EXPECT_EQ(lines[19]->Y, 376);
-    EXPECT_EQ(lines[19]->X2, 620);
+    // Every cell border, the boxes' and the board's three lines wide, all inside the board.
+    std::set<int> columns, rows;
+    for (const DrawCmd* l : lines) {
+        if (l->X == l->X2) columns.insert(static_cast<int>(l->X));
+        else rows.insert(static_cast<int>(l->Y));
+        EXPECT_LE(std::max(l->X, l->X2), 619);
+        EXPECT_LE(std::max(l->Y, l->Y2), 524);
+    }
+    const std::set<int> wantColumns{170, 171, 172, 220, 270, 319, 320, 321, 370, 420, 469, 470, 471, 520, 570, 617, 618, 619};
+    EXPECT_EQ(columns, wantColumns);
+    std::set<int> wantRows;
+    for (int x : wantColumns) wantRows.insert(x - 95);
+    EXPECT_EQ(rows, wantRows);
     ASSERT_GE(firstMark, 0);
     ASSERT_GE(firstCell, 0);
     EXPECT_LT(firstMark, firstCell) << "marks lie under the digits";
