@@ -4,7 +4,10 @@
 # under Xvfb with software rendering: exec to the window mapped and resident memory 5 s
 # later (median of N runs), the peak, then process CPU time from /proc over 10 s with a
 # board on screen and nothing moving, and over 600 pointer moves at 60 a second along
-# the same path over each window, then over its left margin.
+# the same path over each window, then over its left margin, then while the window is
+# resized 600 times (60 a second, its width and height swinging by up to 300 pixels, as
+# an edge dragged to and fro: what a window manager asks of it). Last, the game full
+# screen on a 3840x2160 server: its peak memory there.
 # The game is measured twice: fresh, and with a kept game and a statistics database
 # beside it (the start-up cost of the continuing game).
 # Usage: bench/compare.sh [build folder] [runs]
@@ -25,11 +28,11 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-# Each program gets an X server of its own, started afresh.
+# Each program gets an X server of its own, started afresh (1280x1024 unless given).
 server() {
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     export DISPLAY=:$((70 + RANDOM % 20))
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$DISPLAY" -screen 0 "${1:-1280x1024}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     sleep 0.5
 }
@@ -57,6 +60,16 @@ moves() {
     for ((i = 0; i < 600; i++)); do
         args+=(mousemove $((x + x0 + (i * 7) % 400 * xw / 400))
                $((y + h / 5 + (i * 3) % 400 * h * 3 / 5 / 400)) sleep 0.0167)
+    done
+    xdotool "${args[@]}"
+}
+
+# The window resized 600 times at 60 a second, as a dragged edge would.
+resizes() {
+    local w=$1 h=$2 win=$3 args=() i d
+    for ((i = 0; i < 600; i++)); do
+        d=$(( (i * 10) % 600 )); [ "$d" -gt 300 ] && d=$((600 - d))
+        args+=(windowsize "$win" $((w - d)) $((h - d * 3 / 4)) sleep 0.0167)
     done
     xdotool "${args[@]}"
 }
@@ -99,11 +112,11 @@ gnome_setup() {  # the first puzzle level offered
 }
 no_setup() { :; }
 
-printf '%-22s %10s %10s %10s %8s %8s %8s\n' "" "mapped ms" "RSS@5s MiB" "peak MiB" "still %" "moving %" "margin %"
+printf '%-22s %10s %10s %10s %8s %8s %8s %8s\n' "" "mapped ms" "RSS@5s MiB" "peak MiB" "still %" "moving %" "margin %" "resize %"
 measure() {  # name, folder, setup, program...
     local name=$1 dir=$2 setup=$3
     shift 3
-    local out win c0 c1 c2 c3 c4 c5 t0 t1 t2 t3 t4 t5
+    local out win c0 c1 c2 c3 c4 c5 c6 c7 t0 t1 t2 t3 t4 t5 t6 t7
     server
     out=$("$build/startprobe" --runs "$runs" --keep "$scratch/pid" --dir "$dir" -- "$@" | tail -n1)
     pid=$(cat "$scratch/pid")
@@ -122,8 +135,13 @@ measure() {  # name, folder, setup, program...
     moves "$X" "$Y" "$WIDTH" "$HEIGHT" margin
     sleep 0.2
     c5=$(cputime "$pid"); t5=$(now)
+    c6=$(cputime "$pid"); t6=$(now)
+    resizes "$WIDTH" "$HEIGHT" "$win"
+    sleep 0.2
+    c7=$(cputime "$pid"); t7=$(now)
     kill "$pid" 2>/dev/null; pid=
     echo "$out" | awk -v n="$name" -v c0="$c0" -v c1="$c1" -v c2="$c2" -v c3="$c3" -v c4="$c4" -v c5="$c5" \
+        -v c6="$c6" -v c7="$c7" -v t6="$t6" -v t7="$t7" \
         -v t0="$t0" -v t1="$t1" -v t2="$t2" -v t3="$t3" -v t4="$t4" -v t5="$t5" -v hz="$hz" '
     function cpu(a, b, s,  x, y) {
         split(a, x, ":"); split(b, y, ":")
@@ -135,8 +153,8 @@ measure() {  # name, folder, setup, program...
             if ($i == "resident") r = $(i + 1)
             if ($i == "peak") p = $(i + 1)
         }
-        printf "%-22s %10.1f %10.1f %10.1f %8.3f %8.3f %8.3f\n", n, m, r, p,
-            cpu(c0, c1, t1 - t0), cpu(c2, c3, t3 - t2), cpu(c4, c5, t5 - t4) }'
+        printf "%-22s %10.1f %10.1f %10.1f %8.3f %8.3f %8.3f %8.2f\n", n, m, r, p,
+            cpu(c0, c1, t1 - t0), cpu(c2, c3, t3 - t2), cpu(c4, c5, t5 - t4), cpu(c6, c7, t7 - t6) }'
 }
 
 portable_copy "$scratch/fresh"
@@ -153,4 +171,17 @@ if [ -x /usr/games/sgt-solo ] || [ -x /usr/games/solo ]; then
     solo=$( [ -x /usr/games/sgt-solo ] && echo /usr/games/sgt-solo || echo /usr/games/solo )
     measure "Solo" "$scratch" no_setup "$solo"
 fi
+# Full screen on a 4K server: the game's peak memory with a board on screen.
+server 3840x2160
+(cd "$scratch/fresh" && exec ./sudoku) >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 50); do xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool key F11; sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --pid "$pid" | tail -n1)")"
+xdotool mousemove $((X + WIDTH * 760 / 800)) $((Y + HEIGHT * 480 / 600)) click 1; sleep 0.5
+xdotool mousemove $((X + WIDTH * 217 / 800)) $((Y + HEIGHT * 43 / 600)) sleep 0.1 click 1 sleep 0.4
+xdotool mousemove $((X + WIDTH * 242 / 800)) $((Y + HEIGHT * 125 / 600)) sleep 0.1 click 1 sleep 2
+printf '%-22s %s, peak %s MiB\n' "full screen 3840x2160" "${WIDTH}x$HEIGHT" \
+    "$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' /proc/$pid/status)"
+kill "$pid" 2>/dev/null; pid=
 echo "(median of $runs starts; CPU in % of one core, $(nproc) cores, $(uptime | sed 's/.*load/load/'))"
