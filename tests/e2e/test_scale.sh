@@ -105,24 +105,17 @@ e2e_wait_exit 10
 
 # The desktop's scale, without the option: GDK_SCALE, then the X resource Xft.dpi. Each
 # start is a first one: the size the last run left is forgotten.
-forget_window() { sed -i '/^window=/d' "$E2E_WORK/game/settings.ini"; }
-forget_window
-GDK_SCALE=2 e2e_launch "$E2E_WORK/game" ./sudoku
-e2e_geometry
-[ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "GDK_SCALE=2 gave a ${WIDTH}x$HEIGHT window"
-kill -TERM "$E2E_GAME_PID"
-e2e_wait_exit 10
-xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t192\n')"
-forget_window
-e2e_launch "$E2E_WORK/game" ./sudoku
-e2e_geometry
-[ "$WIDTH"x"$HEIGHT" = 1600x1200 ] || e2e_fail "Xft.dpi 192 gave a ${WIDTH}x$HEIGHT window"
-kill -TERM "$E2E_GAME_PID"
-e2e_wait_exit 10
-xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
-forget_window
-e2e_launch "$E2E_WORK/game" ./sudoku
-e2e_geometry
-[ "$WIDTH"x"$HEIGHT" = 1200x900 ] || e2e_fail "Xft.dpi 144 gave a ${WIDTH}x$HEIGHT window"
-
+# first_start GDK_SCALE XFT_DPI SIZE: a start with that desktop gives a window of SIZE.
+first_start() {
+    sed -i '/^window=/d' "$E2E_WORK/game/settings.ini"
+    if [ -n "$2" ]; then xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$2")"; fi
+    if [ -n "$1" ]; then GDK_SCALE=$1 e2e_launch "$E2E_WORK/game" ./sudoku; else e2e_launch "$E2E_WORK/game" ./sudoku; fi
+    e2e_geometry
+    [ "$WIDTH"x"$HEIGHT" = "$3" ] || e2e_fail "GDK_SCALE '$1', Xft.dpi '$2' gave a ${WIDTH}x$HEIGHT window, not $3"
+    kill -TERM "$E2E_GAME_PID"
+    e2e_wait_exit 10
+}
+first_start 2 "" 1600x1200
+first_start "" 192 1600x1200
+first_start "" 144 1200x900
 e2e_pass
