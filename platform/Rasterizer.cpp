@@ -298,7 +298,8 @@ bool Rasterizer::DrawEngineText(const DrawList& list, const DrawCmd& cmd, const 
         pen += layout.Advance + cmd.X2;
     }
     if (text.empty()) return true;
-    const TextStyle style{{ef.Face}, ef.Size * View.F, 0};
+    // Each character on its own pen: no ligature may take the place of several.
+    const TextStyle style{{ef.Face}, ef.Size * View.F, 0, false};
     const std::shared_ptr<const ShapedRun> run = Engine->Shape(text, style);
     if (!run || run->Glyphs.empty()) return false;
     const float f = View.F, ox = static_cast<float>(View.OX), oy = static_cast<float>(View.OY);

@@ -313,9 +313,12 @@ std::shared_ptr<const ShapedRun> TextEngine::Shape(std::string_view text, const 
     for (FaceId f : style.Faces) put(&f, sizeof f);
     put(&size64, sizeof size64);
     put(&interleave, sizeof interleave);
+    const char ligatures = style.Ligatures ? 1 : 0;
+    put(&ligatures, 1);
     key.append(text);
     if (const auto* hit = P->Runs.Get(key)) return *hit;
-    std::shared_ptr<const ShapedRun> run = P->ShapeNew(text, TextStyle{style.Faces, style.Size, interleave}, size64);
+    std::shared_ptr<const ShapedRun> run =
+        P->ShapeNew(text, TextStyle{style.Faces, style.Size, interleave, style.Ligatures}, size64);
     P->Runs.Put(key, run, 1);
     return run;
 }
@@ -375,7 +378,7 @@ std::shared_ptr<ShapedRun> TextEngine::Impl::ShapeNew(std::string_view text, con
         segments.emplace_back();
         const auto& [id, face] = chain[pick[start]];
         ShapeSegment(*face, id, codes, start, end - start, direction(scripts[start]), scripts[start], size64,
-                     style.Interleave != 0, &segments.back());
+                     style.Interleave != 0 || !style.Ligatures, &segments.back());
         start = end;
     }
     if (direction(lineScript) == HB_DIRECTION_RTL) std::reverse(segments.begin(), segments.end());

@@ -31,6 +31,9 @@ struct TextStyle {
     // Extra space after every character, in em so that it scales with the size: the
     // bitmap fonts' Interleave over their pixel size (2 px at 13 px is 2/13).
     float Interleave = 0;
+    // Optional ligatures ("fi", "ffi") join characters; off where each character is
+    // placed by itself (spaced text, or text set on another font's pens).
+    bool Ligatures = true;
 };
 
 struct ShapedGlyph {

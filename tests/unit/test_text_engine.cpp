@@ -117,6 +117,21 @@ TEST_F(Text, InterleaveFollowsEveryCharacterAndScales) {
         }
 }
 
+// Text set character by character on another font's pens asks for no ligatures: every
+// character keeps a glyph of its own (a "ffi" drawn as one glyph on the first f's pen
+// left a gap where the other two were).
+TEST_F(Text, LigaturesCanBeTurnedOff) {
+    for (const char* text : {"Difficulty", "fit", "office"}) {
+        SCOPED_TRACE(text);
+        TextStyle apart = Sans(23.4f);
+        apart.Ligatures = false;
+        const auto run = engine->Shape(text, apart);
+        EXPECT_EQ(run->Glyphs.size(), std::string_view(text).size());
+        EXPECT_NE(engine->Shape(text, Sans(23.4f)).get(), run.get()) << "kept apart in the cache";
+    }
+    EXPECT_LT(engine->Shape("Difficulty", Sans(23.4f))->Glyphs.size(), 10u) << "the face joins ffi";
+}
+
 TEST_F(Text, NoFaceOrNoSizeShapesNothing) {
     const TextStyle styles[] = {{{}, 20, 0}, {{7}, 20, 0}, {{-1}, 20, 0}, {{sans}, 0, 0}, {{sans}, -3, 0},
                                 {{sans}, NAN, 0}, {{sans}, 20, NAN}};
