@@ -41,11 +41,14 @@ e2e_fail() {
     exec 2>&"$E2E_STDERR"
     echo "[e2e] FAIL: $*" >&2
     if [ -n "$E2E_WIN" ]; then
-        import -window root "$E2E_WORK/failure.png" 2>/dev/null || echo "[e2e] no screenshot of the failure" >&2
+        e2e_failure_shot 2>/dev/null || echo "[e2e] no screenshot of the failure" >&2
     fi
     if [ -n "$E2E_WORK" ]; then echo "[e2e] scratch folder kept: $E2E_WORK" >&2; fi
     exit 1
 }
+
+# The whole screen as it was when the script failed.
+e2e_failure_shot() { import -window root "$E2E_WORK/failure.png"; }
 
 # The ERR trap: a command failed where nothing checks it. In a subshell (a command
 # substitution) it is told and the subshell ends, so the command that used it fails too.
