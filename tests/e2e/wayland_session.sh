@@ -2,8 +2,8 @@
 # scratch copy of the run folder on it, pointer and keys through the wl_input helper,
 # screenshots with grim. The failure reports, waits, cleanup and saved-game readers are
 # x11_session.sh's; what talks to the display is replaced here. Source it; it is no test.
-#   wl_start RUN_DIR [ARG...]   copy the run folder, start sway, the input helper, the game
-#   wl_session                  sway (1920x1080) and the input helper only
+#   e2e_start RUN_DIR [ARG...]  copy the run folder, start sway, the input helper, the game
+#   e2e_session RUN_DIR         sway (1920x1080) and the input helper (built next to RUN_DIR)
 #   e2e_launch DIR CMD...       the game from DIR, natively on Wayland
 #   e2e_geometry                X, Y, WIDTH, HEIGHT and FULL (0 or 1) of the game's window
 #   e2e_click X Y               left click at a point of the game's window
@@ -29,26 +29,17 @@ wl_env() { env -u DISPLAY XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOC
 
 wl_msg() { wl_env swaymsg -s "$WL_IPC" "$@"; }
 
-# The helper, built with the tests (tests/CMakeLists.txt), next to the run folder.
-wl_helper_path() { echo "${E2E_WL_INPUT:-$(dirname "$1")/tests/wl_input}"; }
-
-wl_session() {
-    local run_dir=$1 helper tool user_opts=()
-    helper=$(wl_helper_path "$run_dir")
+# The scratch folder, sway and the input helper (built with the tests, beside the run
+# folder RUN_DIR, unless E2E_WL_INPUT names it); no game yet.
+e2e_session() {
+    local helper=${E2E_WL_INPUT:-$(dirname "$1")/tests/wl_input} tool user_opts=()
     for tool in sway swaymsg grim jq convert; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs it)"
     done
     [ -x "$helper" ] || e2e_fail "the Wayland input helper $helper was not built: it needs wayland-client, \
 xkbcommon and wayland-scanner (scripts/install-deps installs them); configure again and build the target wl_input"
 
-    E2E_WORK=$(mktemp -d /tmp/sudoku-e2e-XXXXXX)
-    trap e2e_cleanup EXIT
-    mkdir -p "$E2E_WORK/bin"
-    cat >"$E2E_WORK/bin/xdg-open" <<STUB
-#!/bin/sh
-printf '%s\n' "\$1" >>"$E2E_WORK/opened.log"
-STUB
-    chmod +x "$E2E_WORK/bin/xdg-open"
+    e2e_scratch
 
     # The runtime folder is its user's alone (mode 700), as the protocol wants it.
     WL_RUNTIME=$E2E_WORK/runtime
@@ -121,17 +112,6 @@ wl_input() {
 
 # How many requests NAME (move, resize, set_fullscreen ...) of a window sway has taken.
 wl_requests() { grep -cE "xdg_toplevel@[0-9]+\.$1\(" "$E2E_WORK/sway.log" || true; }
-
-wl_start() {
-    local run_dir=$1
-    shift
-    [ -x "$run_dir/sudoku" ] && [ -f "$run_dir/data.asdb" ] || e2e_fail "no built game in $run_dir"
-    wl_session "$run_dir"
-    mkdir -p "$E2E_WORK/game/Saves"
-    cp "$run_dir/sudoku" "$run_dir/data.asdb" "$E2E_WORK/game/"
-    [ -d "$run_dir/sound" ] && cp -r "$run_dir/sound" "$E2E_WORK/game/"
-    e2e_launch "$E2E_WORK/game" ./sudoku "$@"
-}
 
 # Starts the game (COMMAND...) in DIR on the Wayland display, with no X display to fall
 # back to, and waits for its window.
