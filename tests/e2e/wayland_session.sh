@@ -56,7 +56,6 @@ xwayland disable
 output HEADLESS-1 resolution 1920x1080 position 0 0 scale 1
 default_border none
 default_floating_border none
-focus_follows_mouse no
 for_window [app_id=".*"] floating enable
 CONF
     chmod 644 "$WL_RUNTIME/sway.conf"

@@ -13,7 +13,6 @@
 //   key KEY...      each key pressed, held a tenth of a second, released; KEY is a key
 //                   name (Escape, F11, Return, y; ctrl, alt, shift) or names joined by
 //                   + (ctrl+s)
-//   keydown KEY, keyup KEY
 //   type TEXT       the characters of TEXT (the rest of the line) typed one by one
 // and answers each with "ok" once the compositor has handled it, or "error: ..." for
 // a line it cannot do. Ends at the end of its input, or with status 1 when the
@@ -41,6 +40,7 @@ static struct zwp_virtual_keyboard_manager_v1* keyboard_manager;
 static struct zwlr_virtual_pointer_v1* pointer;
 static struct zwp_virtual_keyboard_v1* keyboard;
 static struct xkb_keymap* keymap;
+static uint32_t shift_code;  // the left Shift key, pressed for a key's second level
 static long extent_w, extent_h;
 
 static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
@@ -136,13 +136,22 @@ static void send_key(uint32_t code, bool down) {
                                 down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
 }
 
-// Up to 8 keys joined by +, pressed in order (Shift first where a key needs it), held,
-// released the other way round. Names a key it does not know in `error`.
+// Keys pressed in order (after Shift when `shift`), held, released the other way round.
+static void tap(const uint32_t* codes, int n, bool shift, long hold_ms) {
+    if (shift) send_key(shift_code, true);
+    for (int i = 0; i < n; ++i) send_key(codes[i], true);
+    if (!sync_display()) exit(1);
+    pause_ms(hold_ms);
+    for (int i = n - 1; i >= 0; --i) send_key(codes[i], false);
+    if (shift) send_key(shift_code, false);
+    if (!sync_display()) exit(1);
+}
+
+// Up to 8 keys joined by +, tapped together. Names a key it does not know in `error`.
 static bool chord(char* names, long hold_ms, char* error, size_t error_size) {
-    uint32_t codes[9];
+    uint32_t codes[8];
     int n = 0;
-    uint32_t shift_code = 0;
-    bool dummy = false, need_shift = false;
+    bool need_shift = false;
     char* save = NULL;
     for (char* name = strtok_r(names, "+", &save); name; name = strtok_r(NULL, "+", &save)) {
         bool shift = false;
@@ -153,16 +162,7 @@ static bool chord(char* names, long hold_ms, char* error, size_t error_size) {
         need_shift |= shift;
         ++n;
     }
-    if (n == 0 || (need_shift && !named_key("Shift_L", &shift_code, &dummy))) {
-        snprintf(error, error_size, "no key to press");
-        return false;
-    }
-    if (need_shift) send_key(shift_code, true);
-    for (int i = 0; i < n; ++i) send_key(codes[i], true);
-    if (!sync_display()) exit(1);
-    pause_ms(hold_ms);
-    for (int i = n - 1; i >= 0; --i) send_key(codes[i], false);
-    if (need_shift) send_key(shift_code, false);
+    tap(codes, n, need_shift, hold_ms);
     return true;
 }
 
@@ -186,42 +186,19 @@ static bool run(char* line, char* error, size_t error_size) {
                                                          : WL_POINTER_BUTTON_STATE_RELEASED);
         zwlr_virtual_pointer_v1_frame(pointer);
     } else if (strcmp(command, "key") == 0) {
-        for (char* keys = strtok_r(NULL, " \t\r\n", &save); keys; keys = strtok_r(NULL, " \t\r\n", &save)) {
+        for (char* keys = strtok_r(NULL, " \t\r\n", &save); keys; keys = strtok_r(NULL, " \t\r\n", &save))
             if (!chord(keys, 100, error, error_size)) return false;
-            if (!sync_display()) exit(1);
-        }
-    } else if (strcmp(command, "keydown") == 0 || strcmp(command, "keyup") == 0) {
-        const char* name = strtok_r(NULL, " \t\r\n", &save);
-        uint32_t code = 0;
-        bool shift = false;
-        if (!name || !named_key(name, &code, &shift)) {
-            snprintf(error, error_size, "no key %s", name ? name : "named");
-            return false;
-        }
-        send_key(code, command[4] == 'd');
     } else if (strcmp(command, "type") == 0) {
         // The rest of the line as it is, one character (of US ASCII) after another.
         char* text = save ? save + strspn(save, " \t") : NULL;
         for (; text && *text && *text != '\n' && *text != '\r'; ++text) {
-            char name[2] = {*text, 0};
-            const xkb_keysym_t sym = xkb_utf32_to_keysym((uint32_t)(unsigned char)*text);
             uint32_t code = 0;
             bool shift = false;
-            if (!key_for(sym, &code, &shift)) {
-                snprintf(error, error_size, "no key types '%s'", name);
+            if (!key_for(xkb_utf32_to_keysym((uint32_t)(unsigned char)*text), &code, &shift)) {
+                snprintf(error, error_size, "no key types '%c'", *text);
                 return false;
             }
-            uint32_t shift_code = 0;
-            bool dummy = false;
-            if (shift && !named_key("Shift_L", &shift_code, &dummy)) {
-                snprintf(error, error_size, "no Shift key");
-                return false;
-            }
-            if (shift) send_key(shift_code, true);
-            send_key(code, true);
-            send_key(code, false);
-            if (shift) send_key(shift_code, false);
-            if (!sync_display()) exit(1);
+            tap(&code, 1, shift, 0);
             pause_ms(30);
         }
     } else {
@@ -256,7 +233,8 @@ int main(int argc, char** argv) {
     }
     pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointer_manager, seat);
     keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboard_manager, seat);
-    if (!send_keymap()) {
+    bool shifted = false;
+    if (!send_keymap() || !named_key("Shift_L", &shift_code, &shifted)) {
         fprintf(stderr, "wl_input: no US keymap (is xkb-data installed?)\n");
         return 1;
     }
