@@ -14,6 +14,7 @@ NEW_GAME=(217 43)
 NEW_GAME_BOX=(172 34 90 18)
 EASY=(242 125)
 EASY_BOX=(212 116 60 18)
+LEVELS_BOX=(200 60 200 80)  # the level panel's title and first buttons
 BOARD_BOX=(170 75 451 451)
 BACKGROUND=(760 480)  # nothing answers a click there, on the first screen or a game's
 STRIP=(400 10)
@@ -59,6 +60,7 @@ as_in() {
     e2e_shot now
     awk -v a="$(scene_mean now "$@")" -v b="$(scene_mean "$shot" "$@")" 'BEGIN { exit !(a - b < 0.03 && b - a < 0.03) }'
 }
+not_as_in() { ! as_in "$@"; }
 at() {
     e2e_geometry
     [ "$X,$Y ${WIDTH}x$HEIGHT" = "$1" ] || { echo "the window is at $X,$Y ${WIDTH}x$HEIGHT, full screen $FULL" >&2; return 1; }
@@ -159,19 +161,20 @@ e2e_key F11
 e2e_wait_for "full screen over the 1920x1080 output" at "0,0 1920x1080"
 [ "$FULL" = 1 ] || e2e_fail "the window covers the output, yet sway has it as no full-screen one"
 e2e_wait_for "\"New game\" drawn at 1.8" shade ">" 0.6 "${NEW_GAME_BOX[@]}"
+# (Over the board, and with "Easy" still lit as it was when last clicked, the panel is
+# told by what it covers.)
 e2e_shot full
 scene_click "${NEW_GAME[@]}"
-e2e_wait_for "the level panel after a click on \"New game\" in full screen" shade ">" 0.65 "${EASY_BOX[@]}"
+e2e_wait_for "the level panel after a click on \"New game\" in full screen" not_as_in full "${LEVELS_BOX[@]}"
 e2e_key Escape
-e2e_wait_for "the level panel closed by Esc" as_in full "${EASY_BOX[@]}"
+e2e_wait_for "the level panel closed by Esc" as_in full "${LEVELS_BOX[@]}"
 e2e_key F11
 e2e_wait_for "the window back from full screen" at "$X1,$Y1 700x550"
 
 # Esc asks, as nothing is open; Y ends the game with status 0.
 e2e_shot asked_not
 e2e_key Escape
-asked() { ! as_in asked_not 300 250 200 100; }
-e2e_wait_for "the exit question after Esc" asked
+e2e_wait_for "the exit question after Esc" not_as_in asked_not 300 250 200 100
 e2e_key y
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "the game ended with status $E2E_STATUS"
