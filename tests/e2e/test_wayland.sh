@@ -34,33 +34,34 @@ scene_click() {
     e2e_click "$px" "$py"
 }
 # The mean brightness (0 to 1) of the middle of scene box SX SY SW SH (its inner part,
-# a tenth of each side in) in screenshot NAME of the window as it is now.
-scene_mean() {
-    local shot=$1 x0 y0 x1 y1
+# a tenth of each side in) as the window shows it now: that part of the screen alone is
+# taken, so a poll costs little even over a full-screen window.
+box_mean() {
+    local x0 y0 x1 y1
     e2e_geometry
-    read -r x0 y0 <<<"$(scene_xy $(($2 + $4 / 10)) $(($3 + $5 / 10)))"
-    read -r x1 y1 <<<"$(scene_xy $(($2 + $4 - $4 / 10)) $(($3 + $5 - $5 / 10)))"
-    convert "$E2E_WORK/$shot.png" -crop $((x1 - x0))x$((y1 - y0))+$x0+$y0 +repage -colorspace gray \
-        -format "%[fx:mean]" info:
+    read -r x0 y0 <<<"$(scene_xy $(($1 + $3 / 10)) $(($2 + $4 / 10)))"
+    read -r x1 y1 <<<"$(scene_xy $(($1 + $3 - $3 / 10)) $(($2 + $4 - $4 / 10)))"
+    wl_env grim -g "$((X + x0)),$((Y + y0)) $((x1 - x0))x$((y1 - y0))" - |
+        convert png:- -colorspace gray -format "%[fx:mean]" info:
 }
-# Scene box SX SY SW SH of a new screenshot is brighter (>) or darker (<) than LEVEL.
+# Scene box SX SY SW SH is brighter (>) or darker (<) than LEVEL.
 shade() {
     local op=$1 level=$2 mean
     shift 2
-    e2e_shot now
-    mean=$(scene_mean now "$@")
+    mean=$(box_mean "$@")
     echo "the box $* is at $mean" >&2
     awk -v m="$mean" -v l="$level" -v op="$op" 'BEGIN { exit !(op == ">" ? m > l : m < l) }'
 }
-# Scene box SX SY SW SH looks as in screenshot NAME: a part drawn again may differ from
-# the first drawing by a shade here and there, a panel by far more.
-as_in() {
-    local shot=$1
+# Scene box SX SY SW SH is at brightness MEAN (from box_mean) again: a part drawn again
+# may differ from the first drawing by a shade here and there, a panel by far more.
+near() {
+    local was=$1 mean
     shift
-    e2e_shot now
-    awk -v a="$(scene_mean now "$@")" -v b="$(scene_mean "$shot" "$@")" 'BEGIN { exit !(a - b < 0.03 && b - a < 0.03) }'
+    mean=$(box_mean "$@")
+    echo "the box $* is at $mean, was $was" >&2
+    awk -v a="$mean" -v b="$was" 'BEGIN { exit !(a - b < 0.03 && b - a < 0.03) }'
 }
-not_as_in() { ! as_in "$@"; }
+not_near() { ! near "$@"; }
 at() {
     e2e_geometry
     [ "$X,$Y ${WIDTH}x$HEIGHT" = "$1" ] || { echo "the window is at $X,$Y ${WIDTH}x$HEIGHT, full screen $FULL" >&2; return 1; }
@@ -163,18 +164,18 @@ e2e_wait_for "full screen over the 1920x1080 output" at "0,0 1920x1080"
 e2e_wait_for "\"New game\" drawn at 1.8" shade ">" 0.6 "${NEW_GAME_BOX[@]}"
 # (Over the board, and with "Easy" still lit as it was when last clicked, the panel is
 # told by what it covers.)
-e2e_shot full
+board=$(box_mean "${LEVELS_BOX[@]}")
 scene_click "${NEW_GAME[@]}"
-e2e_wait_for "the level panel after a click on \"New game\" in full screen" not_as_in full "${LEVELS_BOX[@]}"
+e2e_wait_for "the level panel after a click on \"New game\" in full screen" not_near "$board" "${LEVELS_BOX[@]}"
 e2e_key Escape
-e2e_wait_for "the level panel closed by Esc" as_in full "${LEVELS_BOX[@]}"
+e2e_wait_for "the level panel closed by Esc" near "$board" "${LEVELS_BOX[@]}"
 e2e_key F11
 e2e_wait_for "the window back from full screen" at "$X1,$Y1 700x550"
 
 # Esc asks, as nothing is open; Y ends the game with status 0.
-e2e_shot asked_not
+board=$(box_mean 300 250 200 100)
 e2e_key Escape
-e2e_wait_for "the exit question after Esc" not_as_in asked_not 300 250 200 100
+e2e_wait_for "the exit question after Esc" not_near "$board" 300 250 200 100
 e2e_key y
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || e2e_fail "the game ended with status $E2E_STATUS"
