@@ -100,7 +100,7 @@ save_as() {
 
 e2e_start "$RUN_DIR"
 e2e_wait_for "the renderer's line on the game's stderr" grep -q "^sudoku: renderer software" "$E2E_WORK/game.log"
-! tr '\0' '\n' <"/proc/$E2E_GAME_PID/environ" | grep -q '^DISPLAY=' || e2e_fail "the game has an X display to fall back to"
+! grep -qz '^DISPLAY=' "/proc/$E2E_GAME_PID/environ" || e2e_fail "the game has an X display to fall back to"
 [ "$(wl_node | jq -r .shell)" = xdg_shell ] || e2e_fail "the game's window is no native Wayland one: $(wl_node)"
 e2e_geometry
 [ "${WIDTH}x$HEIGHT" = 800x600 ] || e2e_fail "the window is ${WIDTH}x$HEIGHT, not the scene's 800x600"
