@@ -69,6 +69,7 @@ struct Device::Impl {
     bool QuietRefused = false;  // the window cannot have a quiet part
     std::vector<PixelRect> DragAreas;
     bool HitTesting = false;  // the display server moves and resizes the window
+    bool HitOnButtonsOnly = false;  // SDL asks the hit test on presses and releases only (Wayland)
     Uint32 LastDragAt = 0;  // ms of the last press that moved the window; 0: none
     ScreenBox Plain;          // the window's last place and size as a plain window
 
@@ -77,10 +78,19 @@ struct Device::Impl {
         const Uint32 flags = SDL_GetWindowFlags(self->Win);
         const bool plain = self->Windowed && !self->Covering && !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED));
         if (!self->Windowed || self->Covering || (flags & SDL_WINDOW_FULLSCREEN)) return SDL_HITTEST_NORMAL;
+        const bool leftDown = SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK;
+        // Wayland asks only at the left button's press and release, and at a release the
+        // button is still down in SDL's state (the press reached the game): a move or
+        // resize begun then would have no button to end it, and the window would follow
+        // the pointer until the next click. Any other call there is a press. X11 asks on
+        // moves too, for the pointer's shape; at its press the button is down.
+        if (self->HitOnButtonsOnly && leftDown) return SDL_HITTEST_NORMAL;
+        const bool press = self->HitOnButtonsOnly || leftDown;
         const WindowHit hit = HitAt(self->View, self->DragAreas, plain, pt->x, pt->y);
         switch (hit) {
             case WindowHit::Normal: return SDL_HITTEST_NORMAL;
-            case WindowHit::Drag: return self->DragPressed() ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
+            case WindowHit::Drag:
+                return press && self->SecondClick() ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
             case WindowHit::Top: return SDL_HITTEST_RESIZE_TOP;
             case WindowHit::TopRight: return SDL_HITTEST_RESIZE_TOPRIGHT;
             case WindowHit::Right: return SDL_HITTEST_RESIZE_RIGHT;
@@ -95,10 +105,8 @@ struct Device::Impl {
 
     // A press on a drag area: true when it is the second of a double click, which
     // maximises the window or restores it instead of moving it (a move would take a
-    // maximised window out of that state again). SDL may ask without a press, to
-    // choose the pointer's shape: only a held button counts.
-    bool DragPressed() {
-        if (!(SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) return false;
+    // maximised window out of that state again).
+    bool SecondClick() {
         constexpr Uint32 kDoubleClickMs = 400;
         const Uint32 now = SDL_GetTicks();
         if (LastDragAt != 0 && now - LastDragAt <= kDoubleClickMs) {
@@ -334,6 +342,7 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     // makes one through its own GL renderer (Mesa's software one without a GPU), which
     // must stay allowed there.
     const bool x11 = std::strcmp(driver, "x11") == 0;
+    P->HitOnButtonsOnly = std::strcmp(driver, "wayland") == 0;
     if (!tryGl && x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     float scale = P->StartScale(P->Requested);
 

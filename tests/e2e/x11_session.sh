@@ -41,11 +41,14 @@ e2e_fail() {
     exec 2>&"$E2E_STDERR"
     echo "[e2e] FAIL: $*" >&2
     if [ -n "$E2E_WIN" ]; then
-        import -window root "$E2E_WORK/failure.png" 2>/dev/null || echo "[e2e] no screenshot of the failure" >&2
+        e2e_failure_shot 2>/dev/null || echo "[e2e] no screenshot of the failure" >&2
     fi
     if [ -n "$E2E_WORK" ]; then echo "[e2e] scratch folder kept: $E2E_WORK" >&2; fi
     exit 1
 }
+
+# The whole screen as it was when the script failed.
+e2e_failure_shot() { import -window root "$E2E_WORK/failure.png"; }
 
 # The ERR trap: a command failed where nothing checks it. In a subshell (a command
 # substitution) it is told and the subshell ends, so the command that used it fails too.
@@ -118,11 +121,23 @@ e2e_start() {
     local run_dir=$1
     shift
     [ -x "$run_dir/sudoku" ] && [ -f "$run_dir/data.asdb" ] || e2e_fail "no built game in $run_dir"
-    e2e_session
+    e2e_session "$run_dir"
     mkdir -p "$E2E_WORK/game/Saves"
     cp "$run_dir/sudoku" "$run_dir/data.asdb" "$E2E_WORK/game/"
     [ -d "$run_dir/sound" ] && cp -r "$run_dir/sound" "$E2E_WORK/game/"
     e2e_launch "$E2E_WORK/game" ./sudoku "$@"
+}
+
+# The scratch folder (gone when the script passes) and the xdg-open stub in its bin/.
+e2e_scratch() {
+    E2E_WORK=$(mktemp -d /tmp/sudoku-e2e-XXXXXX)
+    trap e2e_cleanup EXIT
+    mkdir -p "$E2E_WORK/bin"
+    cat >"$E2E_WORK/bin/xdg-open" <<STUB
+#!/bin/sh
+printf '%s\n' "\$1" >>"$E2E_WORK/opened.log"
+STUB
+    chmod +x "$E2E_WORK/bin/xdg-open"
 }
 
 # A scratch folder, the xdg-open stub, Xvfb (screen $E2E_SCREEN, 1024x768x24 unless
@@ -132,15 +147,7 @@ e2e_session() {
     for tool in Xvfb xdotool xprop openbox import convert; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs it)"
     done
-
-    E2E_WORK=$(mktemp -d /tmp/sudoku-e2e-XXXXXX)
-    trap e2e_cleanup EXIT
-    mkdir -p "$E2E_WORK/bin"
-    cat >"$E2E_WORK/bin/xdg-open" <<STUB
-#!/bin/sh
-printf '%s\n' "\$1" >>"$E2E_WORK/opened.log"
-STUB
-    chmod +x "$E2E_WORK/bin/xdg-open"
+    e2e_scratch
 
     # Xvfb picks a free display and writes its number to the pipe: a display is free
     # when no server listens on its socket, so no other server (another test's, going
