@@ -143,34 +143,53 @@ STUB
 # A scratch folder, the xdg-open stub, Xvfb (screen $E2E_SCREEN, 1024x768x24 unless
 # set) and openbox (none when E2E_WM=none); no game yet.
 e2e_session() {
-    local fd_file
     for tool in Xvfb xdotool xprop openbox import convert; do
         command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs it)"
     done
     e2e_scratch
 
-    # Xvfb picks a free display and writes its number to the pipe: a display is free
-    # when no server listens on its socket, so no other server (another test's, going
-    # away or starting) can serve it while ours does. That it is really our server's is
-    # checked all the same, before anything is started on it.
-    fd_file="$E2E_WORK/display"
-    local attempt xvfb_pid i
+    # A display on which the window manager cannot start (seen once: it could not open
+    # a display whose server had just answered) is given up for a new server.
+    local session
+    for session in 1 2 3; do
+        e2e_xserver
+        if [ "${E2E_WM:-}" = none ] || e2e_wm; then return 0; fi
+        {
+            echo "[e2e] session $session: no window manager on $DISPLAY; server pid $E2E_XVFB_PID $(kill -0 "$E2E_XVFB_PID" 2>/dev/null && echo alive || echo gone)"
+            ls -la /tmp/.X11-unix/ 2>&1
+            xdpyinfo 2>&1 | head -n 3
+        } >>"$E2E_WORK/openbox.log"
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    done
+    e2e_fail "timed out waiting for the window manager (three servers; see openbox.log)"
+}
+
+# Xvfb picks a free display and writes its number to the pipe: a display is free when no
+# server listens on its socket, so no other server (another test's, going away or
+# starting) can serve it while ours does. That it is really our server's is checked all
+# the same, before anything is started on it. Sets DISPLAY and E2E_XVFB_PID.
+e2e_xserver() {
+    local fd_file="$E2E_WORK/display" attempt
     for attempt in 1 2 3; do
         rm -f "$fd_file"
         Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fd_file" 2>>"$E2E_WORK/xvfb.log" &
-        xvfb_pid=$!
-        E2E_PIDS+=($xvfb_pid)
+        E2E_XVFB_PID=$!
+        E2E_PIDS+=($E2E_XVFB_PID)
         e2e_wait_for "the X server" test -s "$fd_file"
         export DISPLAY=":$(head -n1 "$fd_file")"
-        if e2e_answers e2e_serves "$xvfb_pid" "${DISPLAY#:}" && e2e_answers xprop -root; then break; fi
-        if [ "$attempt" = 3 ]; then e2e_fail "the X server on $DISPLAY (pid $xvfb_pid) does not answer"; fi
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
+        if e2e_answers e2e_serves "$E2E_XVFB_PID" "${DISPLAY#:}" && e2e_answers xprop -root; then return 0; fi
+        if [ "$attempt" = 3 ]; then e2e_fail "the X server on $DISPLAY (pid $E2E_XVFB_PID) does not answer"; fi
+        kill "$E2E_XVFB_PID" 2>/dev/null || true
+        wait "$E2E_XVFB_PID" 2>/dev/null || true
     done
-    if [ "${E2E_WM:-}" = none ]; then return 0; fi
-    # A window mapped while the window manager is still starting can stay unmapped. One
-    # that could not reach the display is started again.
-    local wm_pid
+}
+
+# Openbox on DISPLAY; false when it cannot start there. A window mapped while the window
+# manager is still starting can stay unmapped: this waits until it runs. One that could
+# not reach the display is started again.
+e2e_wm() {
+    local attempt wm_pid i
     for attempt in 1 2 3; do
         openbox >>"$E2E_WORK/openbox.log" 2>&1 &
         wm_pid=$!
@@ -183,7 +202,7 @@ e2e_session() {
         kill "$wm_pid" 2>/dev/null || true
         wait "$wm_pid" 2>/dev/null || true
     done
-    e2e_fail "timed out waiting for the window manager"
+    return 1
 }
 
 # Starts the game (COMMAND...) in DIR and waits for its window.
