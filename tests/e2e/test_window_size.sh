@@ -50,10 +50,11 @@ xdotool mouseup 1
 e2e_wait_for "the corner dragged: 700x550" size_is 700x550
 # "New game" (172,34 90x18) drawn at (150,42 79x16); a click there opens the levels,
 # whose "Easy" (242,125) is at (212,121).
+# "New game" drawn bright inside the box W H X Y of the window.
 new_game_drawn() {
-    e2e_shot resized && [ "$(convert "$E2E_WORK/resized.png" -crop 70x12+154+44 +repage -format "%[fx:mean > 0.6]" info:)" = 1 ]
+    e2e_shot drawn && [ "$(convert "$E2E_WORK/drawn.png" -crop "$1x$2+$3+$4" +repage -format "%[fx:mean > 0.6]" info:)" = 1 ]
 }
-e2e_wait_for "the scene drawn at 0.875" new_game_drawn
+e2e_wait_for "the scene drawn at 0.875" new_game_drawn 70 12 154 44
 e2e_click 190 50
 levels_open() {
     e2e_shot levels && [ "$(convert "$E2E_WORK/levels.png" -crop 60x12+190+116 +repage -format "%[fx:mean > 0.5]" info:)" = 1 ]
@@ -62,21 +63,21 @@ e2e_wait_for "the level panel after a click at the scaled place" levels_open
 e2e_key Escape
 
 # A double click on the strip fills the screen; another restores the size.
+# One xdotool for both clicks: two processes started under load can land the presses
+# further apart than a double click.
 double_click() {
     e2e_geometry
-    xdotool mousemove --sync $((X + 300)) $((Y + 8))
-    xdotool mousedown 1
-    sleep 0.06
-    xdotool mouseup 1
-    sleep 0.1
-    xdotool mousedown 1
-    sleep 0.06
-    xdotool mouseup 1
+    xdotool mousemove --sync $((X + 300)) $((Y + 8)) \
+        mousedown 1 sleep 0.04 mouseup 1 sleep 0.08 mousedown 1 sleep 0.04 mouseup 1
 }
+# The game must have laid itself out anew before the next press on the strip: until then
+# it reads the press by the old layout, where the strip may be an edge.
 double_click
 e2e_wait_for "maximised by a double click" size_is 1366x768
+e2e_wait_for "the scene drawn at 1.28 from x = 171" new_game_drawn 90 14 403 48
 double_click
 e2e_wait_for "restored by a double click" size_is 700x550
+e2e_wait_for "the scene drawn at 0.875 again" new_game_drawn 70 12 154 44
 
 # Moved by its strip, then ended: the next start has the same place and size.
 e2e_geometry
