@@ -113,11 +113,15 @@ wl_input() {
 wl_requests() { grep -cE "xdg_toplevel@[0-9]+\.$1\(" "$E2E_WORK/sway.log" || true; }
 
 # Starts the game (COMMAND...) in DIR on the Wayland display, with no X display to fall
-# back to, and waits for its window.
+# back to, and waits for its window. In the sanitizer build its leak check is off: SDL
+# loads the Wayland client, xkbcommon and EGL at run time and unloads them before the
+# check, which then finds their blocks in no module and cannot suppress them (every
+# other check stays, and the X11 tests check our own leaks).
 e2e_launch() {
     local dir=$1
     shift
     (cd "$dir" && PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=wayland exec env -u DISPLAY \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" "$@") >>"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
     E2E_PIDS+=($!)
