@@ -62,21 +62,27 @@ levels_open() {
 e2e_wait_for "the level panel after a click at the scaled place" levels_open
 e2e_key Escape
 
-# A double click on the strip fills the screen; another restores the size.
-# One xdotool for both clicks: two processes started under load can land the presses
-# further apart than a double click.
-double_click() {
-    e2e_geometry
-    xdotool mousemove --sync $((X + 300)) $((Y + 8)) \
-        mousedown 1 sleep 0.04 mouseup 1 sleep 0.08 mousedown 1 sleep 0.04 mouseup 1
+# A double click on the strip fills the screen; another restores the size. Both clicks
+# come from one xdotool, so that they land as close together as a hand's. The first
+# press starts a move through the window manager, and one slow under load can take the
+# second press for the end of that move: then the game saw one click, and the double
+# click is tried again (said in the log).
+double_click_to() {
+    local try
+    for try in 1 2 3 4 5; do
+        e2e_geometry
+        xdotool mousemove --sync $((X + 300)) $((Y + 8)) \
+            mousedown 1 sleep 0.04 mouseup 1 sleep 0.08 mousedown 1 sleep 0.04 mouseup 1
+        if e2e_answers size_is "$1"; then return 0; fi
+        e2e_log "double click $try on the strip left the window $(xdotool getwindowgeometry "$E2E_WIN" | tr -s ' \n' ' ')"
+    done
+    e2e_fail "five double clicks on the strip did not make the window $1"
 }
 # The game must have laid itself out anew before the next press on the strip: until then
 # it reads the press by the old layout, where the strip may be an edge.
-double_click
-e2e_wait_for "maximised by a double click" size_is 1366x768
+double_click_to 1366x768
 e2e_wait_for "the scene drawn at 1.28 from x = 171" new_game_drawn 90 14 403 48
-double_click
-e2e_wait_for "restored by a double click" size_is 700x550
+double_click_to 700x550
 e2e_wait_for "the scene drawn at 0.875 again" new_game_drawn 70 12 154 44
 
 # Moved by its strip, then ended: the next start has the same place and size.
