@@ -10,7 +10,9 @@
 #include "platform/Color.h"
 #include "platform/ImageList.h"
 
-constexpr int kBoardLeft = 170, kBoardTop = 75, kCellSize = 50;
+#include "app/Layout.h"
+
+using Layout::kBoardLeft, Layout::kBoardTop, Layout::kCellSize;
 
 // One square of the board: the digit picture at its place, tinted for a given or a
 // player's digit.

@@ -1,5 +1,6 @@
 // The game form's creation and destruction.
 #include "app/Game.h"
+#include "app/Layout.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -253,7 +254,8 @@ bool TGame::FormCreate() {
     // the sprite is drawn where it cannot (no window, or a driver that refuses).
     UseSystemCursor();
     for (int i = 0; i < 9; ++i) {
-        StyleSwatches[i] = std::make_unique<TLumSprite>("style.image", 20 + 85 * i, 587, AImages);
+        const LayoutBox& at = Layout::At("swatch" + std::to_string(i + 1));
+        StyleSwatches[i] = std::make_unique<TLumSprite>("style.image", at.X, at.Y, AImages);
         StyleSwatches[i]->Pattern = i;
     }
     BuildBoard(Cells, AImages);
@@ -262,13 +264,15 @@ bool TGame::FormCreate() {
     CreatePanels();
     CreateMessagePanel();
 
-    SayingTextBox = std::make_unique<TLumTextBox>("fortext.image", SayingText, 170, 220, AImages, AFonts[3]);
+    const LayoutBox& saying = Layout::At("saying");
+    SayingTextBox = std::make_unique<TLumTextBox>("fortext.image", SayingText, saying.X, saying.Y, AImages, AFonts[3]);
     SayingTextBox->Color = kWhite;
     // Inside the card's margin, right of its quotation mark.
     SayingTextBox->SetOffset(40, 14);
     ChooseSaying();
 
-    PublisherButton = std::make_unique<TLumButton>("tpz_com.image", 663, 544, AImages);
+    const LayoutBox& publisher = Layout::At("publisher");
+    PublisherButton = std::make_unique<TLumButton>("tpz_com.image", publisher.X, publisher.Y, AImages);
     PublisherButton->OnClick = Handler(&TGame::TOVRS);
     PublisherButton->Visible = true;
 

@@ -158,6 +158,7 @@ public:
     void DrawWrongText();
     void DrawTime();
     void DrawBoard();
+    class ScreenBoard;  // the board painter's surface on the screen
     void DrawHighlights();
     // `struck`: marks a shown hint removes, drawn struck out whether noted or not.
     void DrawMarks(int col, int row, TMarks struck = 0, bool haloed = false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/Layout.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "widgets/TextHalo.h"
@@ -45,47 +46,53 @@ void TGame::CreateKeepControls() {
     BitmapFont* font0 = AFonts[0];
     BitmapFont* font1 = AFonts[1];
     const auto colors = [](TLumButton& b) { b.SetColors(kCaption, kCaptionHover, kCaption); };
-    const auto top = [&](const char* caption, int x, ClickHandler handler) {
-        auto b = std::make_unique<TLumButton>("mode.image", caption, x, 30, AImages, font0);
+    const auto top = [&](const char* caption, std::string_view name, ClickHandler handler) {
+        const LayoutBox& at = Layout::At(name);
+        auto b = std::make_unique<TLumButton>("mode.image", caption, at.X, at.Y, AImages, font0);
         colors(*b);
         b->OnClick = Handler(handler);
         return b;
     };
-    const auto button = [&](TLumForm& panel, const char* caption, int dx, int dy, ClickHandler handler) {
-        TLumButton* b = panel.AddButton("button1.image", caption, dx, dy, AImages, font0);
+    // Controls are placed inside their panel, panels on the screen, from the layout.
+    std::string_view in;
+    const auto button = [&](TLumForm& panel, const char* caption, std::string_view name, ClickHandler handler) {
+        TLumButton* b = panel.AddButton("button1.image", caption, Layout::DX(name, in), Layout::DY(name, in), AImages, font0);
         colors(*b);
         b->OnClick = Handler(handler);
         return b;
     };
-    const auto closeButton = [&](TLumForm& panel, int dx) {
-        TLumButton* b = panel.AddButton("close2.image", "", dx, 4, AImages, font0);
+    const auto closeButton = [&](TLumForm& panel, std::string_view name) {
+        TLumButton* b = panel.AddButton("close2.image", "", Layout::DX(name, in), Layout::DY(name, in), AImages, font0);
         b->OnClick = [this](TLumObject*) { ClosePanel(GameInProgress()); };
     };
 
     // Under the saying's card on the idle screen, centred on the board.
-    ContinueButton = std::make_unique<TLumButton>("button1.image", "Continue", 348, 305, AImages, font0);
+    const LayoutBox& cont = Layout::At("continue");
+    ContinueButton = std::make_unique<TLumButton>("button1.image", "Continue", cont.X, cont.Y, AImages, font0);
     colors(*ContinueButton);
     ContinueButton->OnClick = Handler(&TGame::ContinueGame);
 
     // The top bar right of "Help".
-    StatisticsButton = top("Stats", 627, &TGame::OpenStatistics);
-    CandidatesButton = top("Cands", 689, &TGame::OpenCandidates);
+    StatisticsButton = top("Stats", "stats", &TGame::OpenStatistics);
+    CandidatesButton = top("Cands", "cands", &TGame::OpenCandidates);
 
     CandidatesPanel = std::make_unique<TLumForm>("levelmenu.image", 0, 0, AImages);
     CandidatesPanel->SetTint(kPanelTint);
+    in = "candidates";
     CandidatesPanel->AddText("Candidates:", 10, 10, kPanelText, font1);
-    button(*CandidatesPanel, "Fill all", 25, 42, &TGame::FillCandidates);
-    button(*CandidatesPanel, "Clear all", 130, 42, &TGame::ClearAllMarks);
-    button(*CandidatesPanel, "Keep: off", 25, 78, &TGame::ToggleKeepMarks);
-    closeButton(*CandidatesPanel, 220);
-    CandidatesPanel->MoveTo(500, 70);
+    button(*CandidatesPanel, "Fill all", "candidates.fill", &TGame::FillCandidates);
+    button(*CandidatesPanel, "Clear all", "candidates.clear", &TGame::ClearAllMarks);
+    button(*CandidatesPanel, "Keep: off", "candidates.keep", &TGame::ToggleKeepMarks);
+    closeButton(*CandidatesPanel, "candidates.close");
+    CandidatesPanel->MoveTo(Layout::At(in).X, Layout::At(in).Y);
     CandidatesPanel->Visible = false;
     ShowKeepMarks();
 
     StatisticsPanel = std::make_unique<TLumForm>("sl_menu.image", 0, 0, AImages);
     StatisticsPanel->SetTint(kPanelTint);
+    in = "statistics";
     StatisticsPanel->AddText("Statistics", 10, 7, kPanelText, font1);
-    closeButton(*StatisticsPanel, 426);
+    closeButton(*StatisticsPanel, "statistics.close");
     for (int level = 1; level <= 4; ++level)
         StatisticsPanel->AddText(LevelTitle(level), kStatColX + kStatColW * (level - 1), kStatTop - kStatLine,
                                  kPanelText, font0);
@@ -97,14 +104,16 @@ void TGame::CreateKeepControls() {
     }
     StatisticsPanel->AddText("", kStatLabelX, kStatTop + kStatLine * kStatRows + 14, kPanelText, font0);
     StatisticsPanel->AddText("", kStatLabelX, kStatTop + kStatLine * (kStatRows + 1) + 14, kPanelText, font0);
-    StatisticsPanel->MoveTo(170, 70);
+    StatisticsPanel->MoveTo(Layout::At(in).X, Layout::At(in).Y);
     StatisticsPanel->Visible = false;
 
     // Under the levels, while a game is on (the panel grows a row for it).
-    StartOverButton = button(*DifficultyPanel, "Start over", 77, 114, &TGame::AskStartOver);
+    in = "levels";
+    StartOverButton = button(*DifficultyPanel, "Start over", "levels.startover", &TGame::AskStartOver);
     StartOverButton->Visible = false;
     // Between the question and its answers, for start over only.
-    AskOptionButton = button(*ConfirmPanel, "Time: kept", 77, 31, nullptr);
+    in = "confirm";
+    AskOptionButton = button(*ConfirmPanel, "Time: kept", "confirm.option", nullptr);
     AskOptionButton->OnClick = [this](TLumObject*) {
         StartOverKeepsTime = !StartOverKeepsTime;
         AskOptionButton->SetCaption(StartOverKeepsTime ? "Time: kept" : "Time: reset");
@@ -115,8 +124,10 @@ void TGame::CreateKeepControls() {
     // The win screen's ways on: the next game of the level, the level choice, the board.
     const char* winCaptions[] = {"New game", "Levels", "Board"};
     const ClickHandler winHandlers[] = {&TGame::WinNewGame, &TGame::WinLevels, &TGame::WinBoard};
+    const char* winNames[] = {"win.newgame", "win.levels", "win.board"};
     for (int i = 0; i < 3; ++i) {
-        WinButtons[i] = std::make_unique<TLumButton>("button1.image", winCaptions[i], 237 + 115 * i, 420, AImages, font0);
+        const LayoutBox& at = Layout::At(winNames[i]);
+        WinButtons[i] = std::make_unique<TLumButton>("button1.image", winCaptions[i], at.X, at.Y, AImages, font0);
         colors(*WinButtons[i]);
         WinButtons[i]->OnClick = Handler(winHandlers[i]);
     }

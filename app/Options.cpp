@@ -152,6 +152,10 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
             out.What = TCommandLine::Action::Version;
             return out;
         }
+        if (name == "--layout") {
+            out.What = TCommandLine::Action::Layout;
+            return out;
+        }
         if (name == "--windowed") out.FullScreen = false;
         else if (name == "--fullscreen") out.FullScreen = true;
         else if (name == "--grade") modeSeen[1] = true;
@@ -204,6 +208,9 @@ std::string UsageText(const std::string& name) {
            "  --paper SIZE    with --print: a4 (the default) or letter\n"
            "  -h, --help      show this help and exit\n"
            "  -V, --version   show the version and exit\n"
+           "  --layout        print where each element of the screen lies, a line\n"
+           "                  \"NAME X Y W H\" each, in the 800x600 grid the screen is\n"
+           "                  laid out in at any size, and exit\n"
            "\n"
            "A puzzle is one line of 81 characters, row by row: digits, and '.' (or '0'\n"
            "when read) for a blank. When read, blanks and a grid's rules between the cells\n"

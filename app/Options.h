@@ -9,7 +9,7 @@
 // The command line, GNU style: long options, "--scale N" or "--scale=N", "--" ends
 // the options. The last of --windowed / --fullscreen wins.
 struct TCommandLine {
-    enum class Action { Run, Help, Version, Error, New, Grade, Solve, Print };
+    enum class Action { Run, Help, Version, Layout, Error, New, Grade, Solve, Print };
     Action What = Action::Run;
     bool FullScreen = false;
     float Scale = 0;           // 0.8 to 4; 0: picked from the desktop

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/Layout.h"
 
 namespace {
 constexpr Color kCaptionNormal = RGBA(0, 0, 0, 255);
@@ -21,67 +22,77 @@ TNotifyEvent TGame::Handler(ClickHandler method) {
 }
 
 void TGame::CreateSideButtons() {
-    const auto side = [this](const char* caption, int x, int y, ClickHandler handler) {
-        auto b = std::make_unique<TLumButton>("button1.image", caption, x, y, AImages, AFonts[0]);
+    const auto side = [this](const char* caption, std::string_view name, ClickHandler handler) {
+        const LayoutBox& at = Layout::At(name);
+        auto b = std::make_unique<TLumButton>("button1.image", caption, at.X, at.Y, AImages, AFonts[0]);
         CaptionColors(*b);
         b->OnClick = Handler(handler);
         return b;
     };
-    const auto window = [this](const char* key, int x, int y, ClickHandler handler) {
-        auto b = std::make_unique<TLumButton>(key, x, y, AImages);
+    const auto window = [this](const char* key, std::string_view name, ClickHandler handler) {
+        const LayoutBox& at = Layout::At(name);
+        auto b = std::make_unique<TLumButton>(key, at.X, at.Y, AImages);
         b->OnClick = Handler(handler);
         b->Visible = true;
         return b;
     };
-    NewGameButton = side("New game", 170, 30, &TGame::SelestLevel);
-    LoadButton = side("Load", 270, 30, &TGame::LoadClick);
-    SaveButton = side("Save", 370, 30, &TGame::SaveClick);
+    NewGameButton = side("New game", "newgame", &TGame::SelestLevel);
+    LoadButton = side("Load", "load", &TGame::LoadClick);
+    SaveButton = side("Save", "save", &TGame::SaveClick);
     SaveButton->Enabled = false;
-    HelpButton = side("Help", 525, 30, &TGame::OpenHelp);
-    CloseButton = window("close2.image", 779, 1, &TGame::CloseGame);
-    MinimizeButton = window("mini.image", 759, 1, &TGame::MinimizeGame);
-    PauseButton = side("Pause", 525, 555, &TGame::PausedGame);
+    HelpButton = side("Help", "help", &TGame::OpenHelp);
+    CloseButton = window("close2.image", "close", &TGame::CloseGame);
+    MinimizeButton = window("mini.image", "minimise", &TGame::MinimizeGame);
+    PauseButton = side("Pause", "pause", &TGame::PausedGame);
     // The top strip moves the window, all but its two buttons (the last column right of
     // them carries the strip on into a margin beside the scene).
-    const int closeRight = static_cast<int>(CloseButton->X) + 20;
-    ADevice.SetDragAreas({PixelRect{0, 0, static_cast<int>(MinimizeButton->X), 22}, PixelRect{closeRight, 0, 800 - closeRight, 22}});
+    const LayoutBox& strip = Layout::At("strip");
+    const LayoutBox& close = Layout::At("close");
+    const int closeRight = close.X + close.W;
+    ADevice.SetDragAreas({PixelRect{strip.X, strip.Y, Layout::At("minimise").X - strip.X, strip.H},
+                          PixelRect{closeRight, strip.Y, strip.X + strip.W - closeRight, strip.H}});
 }
 
 void TGame::CreatePanels() {
     BitmapFont* font0 = AFonts[0];
     BitmapFont* font1 = AFonts[1];
-    const auto button = [&](TLumForm& panel, const char* caption, int dx, int dy, ClickHandler handler) {
-        TLumButton* b = panel.AddButton("button1.image", caption, dx, dy, AImages, font0);
+    // Controls are placed inside their panel, panels on the screen, from the layout.
+    std::string_view in;
+    const auto button = [&](TLumForm& panel, const char* caption, std::string_view name, ClickHandler handler) {
+        TLumButton* b = panel.AddButton("button1.image", caption, Layout::DX(name, in), Layout::DY(name, in), AImages, font0);
         CaptionColors(*b);
         b->OnClick = Handler(handler);
         return b;
     };
-    const auto closeButton = [&](TLumForm& panel, int dx, int dy, ClickHandler handler) {
-        TLumButton* b = panel.AddButton("close2.image", "", dx, dy, AImages, font0);
+    const auto closeButton = [&](TLumForm& panel, std::string_view name, ClickHandler handler) {
+        TLumButton* b = panel.AddButton("close2.image", "", Layout::DX(name, in), Layout::DY(name, in), AImages, font0);
         b->OnClick = Handler(handler);
         return b;
     };
-    const auto finish = [](TLumForm& panel, int x, int y) {
-        panel.MoveTo(x, y);
+    const auto finish = [&](TLumForm& panel) {
+        panel.MoveTo(Layout::At(in).X, Layout::At(in).Y);
         panel.Visible = false;
     };
 
     // Two rows of two under the title band, easiest first, reading order.
     DifficultyPanel = std::make_unique<TLumForm>("levelmenu.image", 0, 0, AImages);
     DifficultyPanel->SetTint(kPanelTint);
+    in = "levels";
     DifficultyPanel->AddText("Difficulty:", 10, 10, kPanelText, font1);
-    button(*DifficultyPanel, "Easy", 25, 42, &TGame::StartgameE);
-    button(*DifficultyPanel, "Medium", 130, 42, &TGame::StartgameM);
-    button(*DifficultyPanel, "Hard", 25, 78, &TGame::StartgameH);
-    button(*DifficultyPanel, "Expert", 130, 78, &TGame::StartgameExpert);
-    closeButton(*DifficultyPanel, 220, 4, &TGame::CloseSelectLevel);
-    finish(*DifficultyPanel, 170, 70);
+    button(*DifficultyPanel, "Easy", "levels.easy", &TGame::StartgameE);
+    button(*DifficultyPanel, "Medium", "levels.medium", &TGame::StartgameM);
+    button(*DifficultyPanel, "Hard", "levels.hard", &TGame::StartgameH);
+    button(*DifficultyPanel, "Expert", "levels.expert", &TGame::StartgameExpert);
+    closeButton(*DifficultyPanel, "levels.close", &TGame::CloseSelectLevel);
+    finish(*DifficultyPanel);
 
     SaveLoadPanel = std::make_unique<TLumForm>("sl_menu.image", 0, 0, AImages);
     SaveLoadPanel->SetTint(kPanelTint);
+    in = "saveload";
     SaveLoadPanel->AddText("Load Sudoku:", 10, 7, kPanelText, font1);
-    closeButton(*SaveLoadPanel, 426, 4, &TGame::CloseSLmenu);
-    TLumListBox* list = SaveLoadPanel->AddListBox("listbox.image", 10, 30, 50, 20, AImages, font0);
+    closeButton(*SaveLoadPanel, "saveload.close", &TGame::CloseSLmenu);
+    TLumListBox* list = SaveLoadPanel->AddListBox("listbox.image", Layout::DX("saveload.list", in),
+                                                  Layout::DY("saveload.list", in), 50, 20, AImages, font0);
     list->SetOffset(5, 5);
     list->SetColors(RGBA(0, 100, 100, 100), RGBA(0, 100, 225, 100));
     list->OnSelect = Handler(&TGame::SelToLoad);
@@ -95,32 +106,36 @@ void TGame::CreatePanels() {
                 list->Pages[static_cast<size_t>(page)] = f;
             }
     }
-    TLumEditBox* edit = SaveLoadPanel->AddEditBox("editbox.image", "editbox_set.image", 10, 280, AImages, font0);
+    TLumEditBox* edit = SaveLoadPanel->AddEditBox("editbox.image", "editbox_set.image", Layout::DX("saveload.name", in),
+                                                  Layout::DY("saveload.name", in), AImages, font0);
     edit->SetOffset(5, 8);
     edit->CharLimit = 38;
     edit->OnEnter = Handler(&TGame::LoadSave);
     edit->KeepFocus = true;
-    TLumButton* action = button(*SaveLoadPanel, "Load", 320, 280, &TGame::LoadSave);
+    TLumButton* action = button(*SaveLoadPanel, "Load", "saveload.action", &TGame::LoadSave);
     SaveLoadPanel->FocusOrder = {list, edit, action, SaveLoadPanel->Buttons[0].get()};
     SaveLoadPanel->DefaultFocus = 1;
-    finish(*SaveLoadPanel, 170, 70);
+    finish(*SaveLoadPanel);
 
     ConfirmPanel = std::make_unique<TLumForm>("askmenu.image", 0, 0, AImages);
     ConfirmPanel->SetTint(kPanelTint);
+    in = "confirm";
     ConfirmPanel->AddText("confirm action!", 10, 10, kPanelText, font1);
-    button(*ConfirmPanel, "Yes", 15, 60, &TGame::YesClick);
-    button(*ConfirmPanel, "No", 130, 60, &TGame::NoClick);
-    finish(*ConfirmPanel, 300, 250);
+    button(*ConfirmPanel, "Yes", "confirm.yes", &TGame::YesClick);
+    button(*ConfirmPanel, "No", "confirm.no", &TGame::NoClick);
+    finish(*ConfirmPanel);
 
     HelpPanel = std::make_unique<TLumForm>("helpmenu.image", 0, 0, AImages);
     HelpPanel->SetTint(kPanelTint);
+    in = "helppanel";
     HelpPanel->AddText("Help", 10, 10, kPanelText, font1);
-    closeButton(*HelpPanel, 426, 4, &TGame::CloseHelpmenu);
-    TLumTextBox* help = HelpPanel->AddTextBox("helptb.image", ASDb1.ReadText("help.txt"), 167, 40, AImages, font0);
+    closeButton(*HelpPanel, "helppanel.close", &TGame::CloseHelpmenu);
+    TLumTextBox* help = HelpPanel->AddTextBox("helptb.image", ASDb1.ReadText("help.txt"), Layout::DX("helppanel.text", in),
+                                              Layout::DY("helppanel.text", in), AImages, font0);
     help->Color = kPanelText;
     help->SetOffset(3, 3);
     help->AddScroll(AImages);
-    finish(*HelpPanel, 170, 70);
+    finish(*HelpPanel);
 }
 
 // ---------------------------------------------------------------- panels

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/Layout.h"
 #include "sudoku/Generator.h"
 #include "sudoku/PuzzleMaker.h"
 #include "sudoku/Rules.h"
@@ -262,23 +263,25 @@ bool TGame::PlayKey(int key, int shift) {
 
 void TGame::CreatePlayButtons() {
     // In the top bar's gap between "Save" and "Help"; the caption names the mode in force.
-    MarkModeButton = std::make_unique<TLumButton>("mode.image", MarkMode ? "Marks" : "Digits", 467, 30,
+    const LayoutBox& marks = Layout::At("marks");
+    MarkModeButton = std::make_unique<TLumButton>("mode.image", MarkMode ? "Marks" : "Digits", marks.X, marks.Y,
                                                   AImages, AFonts[0]);
     MarkModeButton->SetColors(RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255), RGBA(0, 0, 0, 255));
     MarkModeButton->OnClick = Handler(&TGame::ToggleMarkMode);
 
-    const auto tool = [this](const char* caption, int x, ClickHandler handler) {
-        auto b = std::make_unique<TLumButton>("tool.image", caption, x, 30, AImages, AFonts[0]);
+    const auto tool = [this](const char* caption, std::string_view name, ClickHandler handler) {
+        const LayoutBox& at = Layout::At(name);
+        auto b = std::make_unique<TLumButton>("tool.image", caption, at.X, at.Y, AImages, AFonts[0]);
         b->SetColors(RGBA(0, 0, 0, 255), RGBA(100, 100, 255, 255), RGBA(0, 0, 0, 255));
         b->OnClick = Handler(handler);
         b->Enabled = false;
         return b;
     };
-    UndoButton = tool("Undo", 5, &TGame::UndoClick);
-    RedoButton = tool("Redo", 60, &TGame::RedoClick);
-    HintButton = tool("Hint", 115, &TGame::HintClick);
-    ApplyButton = tool("Apply", 115, &TGame::ApplyClick);
-    ApplyButton->SetPosition(115, 66);
+    UndoButton = tool("Undo", "undo", &TGame::UndoClick);
+    RedoButton = tool("Redo", "redo", &TGame::RedoClick);
+    HintButton = tool("Hint", "hint", &TGame::HintClick);
+    // Under "Hint", shown with a hint that can be applied.
+    ApplyButton = tool("Apply", "apply", &TGame::ApplyClick);
     ApplyButton->Visible = false;
 
     for (int n = 0; n < 10; ++n) {

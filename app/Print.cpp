@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardPainter.h"
 #include "app/Options.h"
 #include "platform/Files.h"
 #include "platform/PdfDocument.h"
@@ -58,29 +59,40 @@ void DrawFrame(PdfDocument& pdf, const Page& page, const std::string& title, int
     pdf.Text(footer, page.W / 2, page.H - m + 4, 8, false, 0.45, PdfDocument::Align::Centre);
 }
 
-// A grid `size` points wide from (x, y): thin cell lines, thick box lines and border.
-// With `solution`, the givens' digits are dark and bold and the rest grey.
+// A board `size` points wide from (x, y): thin cell lines, thick box lines and border.
+// On a solution page the givens' digits are dark and bold and the rest grey.
+class PageBoard final : public BoardSurface {
+public:
+    PageBoard(PdfDocument& pdf, double x, double y, double size, bool solutionPage)
+        : Pdf(pdf), X(x), Y(y), Size(size), Cell(size / 9), SolutionPage(solutionPage) {}
+
+    void GridLine(int k, bool vertical, BoardLine kind) override {
+        const bool thin = kind == BoardLine::Cell;
+        const double width = thin ? std::max(0.4, Size / 700) : std::max(1.2, Size / 170);
+        const double grey = thin ? 0.45 : 0;
+        if (vertical)
+            Pdf.Line(X + k * Cell, Y, X + k * Cell, Y + Size, width, grey);
+        else
+            Pdf.Line(X, Y + k * Cell, X + Size, Y + k * Cell, width, grey);
+    }
+    void Digit(int col, int row, int digit, bool given) override {
+        if (digit == 0) return;
+        Pdf.CentredText(std::string(1, static_cast<char>('0' + digit)), X + (col + 0.5) * Cell, Y + (row + 0.5) * Cell,
+                        Cell * 0.6, SolutionPage && given, SolutionPage && !given ? 0.45 : 0);
+    }
+
+private:
+    PdfDocument& Pdf;
+    double X, Y, Size, Cell;
+    bool SolutionPage;
+};
+
 void DrawGrid(PdfDocument& pdf, double x, double y, double size, const TGrid& given, const TGrid* solution) {
-    const double cell = size / 9;
-    const double thin = std::max(0.4, size / 700), thick = std::max(1.2, size / 170);
-    for (int k = 1; k < 9; ++k) {
-        if (k % 3 == 0) continue;
-        pdf.Line(x + k * cell, y, x + k * cell, y + size, thin, 0.45);
-        pdf.Line(x, y + k * cell, x + size, y + k * cell, thin, 0.45);
-    }
-    for (int k = 0; k <= 9; k += 3) {
-        pdf.Line(x + k * cell, y, x + k * cell, y + size, thick, 0);
-        pdf.Line(x, y + k * cell, x + size, y + k * cell, thick, 0);
-    }
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) {
-            const std::size_t i = static_cast<std::size_t>(9 * c + r);
-            const bool isGiven = given[i] != 0;
-            const int digit = solution ? (*solution)[i] : given[i];
-            if (digit == 0) continue;
-            pdf.CentredText(std::string(1, static_cast<char>('0' + digit)), x + (c + 0.5) * cell,
-                            y + (r + 0.5) * cell, cell * 0.6, solution && isGiven, solution && !isGiven ? 0.45 : 0);
-        }
+    BoardPicture picture;
+    picture.Digits = solution ? *solution : given;
+    for (std::size_t i = 0; i < 81; ++i) picture.Given[i] = given[i] != 0;
+    PageBoard surface(pdf, x, y, size, solution != nullptr);
+    PaintBoard(picture, surface);
 }
 
 // Slots of `cols` x `rows` on the page, each a square grid and a caption line under it,

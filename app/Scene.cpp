@@ -1,6 +1,8 @@
 // Drawing of every screen, from scratch each frame, in a fixed order per state. The
 // board is drawn from the puzzle: digits, givens, repeats and marks.
+#include "app/BoardPainter.h"
 #include "app/Game.h"
+#include "app/Layout.h"
 #include "sudoku/Rules.h"
 #include "widgets/TextHalo.h"
 
@@ -37,51 +39,69 @@ void TGame::DrawScreenFrame() {
     DrawBottomLine();
 }
 
+// The board on the screen: the theme's boxes and lines, the pictures of the digits, and
+// over them what the game shows of the play.
+class TGame::ScreenBoard final : public BoardSurface {
+public:
+    explicit ScreenBoard(TGame& game) : G(game), Conflict(ConflictCells(game.Puzzle.Digits())) {}
+
+    void BoxGround(int bx, int by, bool alternate) override {
+        const int side = 3 * Layout::kCellSize;
+        G.ACanvas.Rectangle(Layout::kBoardLeft + side * bx, Layout::kBoardTop + side * by, side, side,
+                            alternate ? G.BoxColor2 : G.BoxColor1, G.GridColor);
+    }
+    void UnderLines() override { G.DrawHighlights(); }
+    // Lines of whole pixels in the grid: one for a cell's, three for a box's, the
+    // board's edge three inside its cells, so that the boxes read at a glance.
+    void GridLine(int k, bool vertical, BoardLine kind) override {
+        const int at = 50 * k - (k == 9 ? 1 : 0);
+        if (kind == BoardLine::Cell || kind == BoardLine::Box) Across(at, vertical);
+        if (kind == BoardLine::Box) Across(at - 1, vertical), Across(at + 1, vertical);
+        if (kind == BoardLine::Edge)
+            for (int n = 0; n < 3; ++n) Across(k == 0 ? at + n : at - n, vertical);
+    }
+    void UnderDigits() override {
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r)
+                if (Conflict[static_cast<std::size_t>(TPuzzle::Index(c, r))] && G.WrongImage)
+                    G.ACanvas.PictureBlend(G.WrongImage, 0, G.Cells[c][r]->X, G.Cells[c][r]->Y, G.ConflictTint);
+        G.DrawHintCells();
+    }
+    void Digit(int col, int row, int digit, bool given) override { G.Cells[col][row]->Draw(G.ACanvas, digit, given); }
+    void OverDigits() override {
+        // A ring around each repeated digit: the mark under it is not the only sign.
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r)
+                if (Conflict[static_cast<std::size_t>(TPuzzle::Index(c, r))] && G.ClashImage)
+                    G.ACanvas.PictureBlend(G.ClashImage, 0, G.Cells[c][r]->X, G.Cells[c][r]->Y,
+                                           Color4All(kClashRing));
+        const TMarkGrid struck = G.HintStruckMarks();
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r) G.DrawMarks(c, r, struck[static_cast<std::size_t>(TPuzzle::Index(c, r))]);
+        G.DrawCursorFrame();
+    }
+
+private:
+    // A one-pixel line across the board, `at` pixels from its left or top.
+    void Across(int at, bool vertical) {
+        const int l = Layout::kBoardLeft, t = Layout::kBoardTop, last = Layout::kBoardSize - 1;
+        if (vertical)
+            G.ACanvas.Line(l + at, t, l + at, t + last, G.GridColor, G.GridColor);
+        else
+            G.ACanvas.Line(l, t + at, l + last, t + at, G.GridColor, G.GridColor);
+    }
+
+    TGame& G;
+    const std::array<bool, 81> Conflict;
+};
+
 void TGame::DrawBoard() {
-    // Boxes: the corner and centre boxes in BoxColor1, the others in BoxColor2.
-    for (int by = 0; by < 3; ++by)
-        for (int bx = 0; bx < 3; ++bx)
-            ACanvas.Rectangle(170 + 150 * bx, 75 + 150 * by, 150, 150,
-                              (bx + by) % 2 == 0 ? BoxColor1 : BoxColor2, GridColor);
-
-    DrawHighlights();
-
-    for (int i = 1; i <= 8; ++i)
-        ACanvas.Line(170 + 50 * i, 75, 170 + 50 * i, 524, GridColor, GridColor);
-    for (int i = 1; i <= 8; ++i)
-        ACanvas.Line(170, 75 + 50 * i, 619, 75 + 50 * i, GridColor, GridColor);
-    // The boxes' borders three pixels wide, the board's edge inside its cells as wide:
-    // the boxes read at a glance, as on paper.
-    for (int k : {-1, 1}) {
-        ACanvas.Line(320 + k, 75, 320 + k, 524, GridColor, GridColor);
-        ACanvas.Line(470 + k, 75, 470 + k, 524, GridColor, GridColor);
-        ACanvas.Line(170, 225 + k, 619, 225 + k, GridColor, GridColor);
-        ACanvas.Line(170, 375 + k, 619, 375 + k, GridColor, GridColor);
-    }
-    for (int k = 0; k < 3; ++k) {
-        ACanvas.Line(170 + k, 75, 170 + k, 524, GridColor, GridColor);
-        ACanvas.Line(619 - k, 75, 619 - k, 524, GridColor, GridColor);
-        ACanvas.Line(170, 75 + k, 619, 75 + k, GridColor, GridColor);
-        ACanvas.Line(170, 524 - k, 619, 524 - k, GridColor, GridColor);
-    }
-
-    const std::array<bool, 81> conflict = ConflictCells(Puzzle.Digits());
+    BoardPicture picture;
+    picture.Digits = Puzzle.Digits();
     for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
-            if (conflict[TPuzzle::Index(c, r)] && WrongImage)
-                ACanvas.PictureBlend(WrongImage, 0, Cells[c][r]->X, Cells[c][r]->Y, ConflictTint);
-    DrawHintCells();
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) Cells[c][r]->Draw(ACanvas, Puzzle.Digit(c, r), Puzzle.Fixed(c, r));
-    // A ring around each repeated digit: the mark under it is not the only sign.
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
-            if (conflict[TPuzzle::Index(c, r)] && ClashImage)
-                ACanvas.PictureBlend(ClashImage, 0, Cells[c][r]->X, Cells[c][r]->Y, Color4All(kClashRing));
-    const TMarkGrid struck = HintStruckMarks();
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) DrawMarks(c, r, struck[TPuzzle::Index(c, r)]);
-    DrawCursorFrame();
+        for (int r = 0; r < 9; ++r) picture.Given[static_cast<std::size_t>(TPuzzle::Index(c, r))] = Puzzle.Fixed(c, r);
+    ScreenBoard surface(*this);
+    PaintBoard(picture, surface);
 }
 
 // The selected cell's row, column and box faintly, cells holding its digit a little

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/Layout.h"
 #include "app/Options.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
         case TCommandLine::Action::Version:
             return ReportingFailures(nullptr, out, std::cerr, program, [&] {
                 out << GAME_EXE << ' ' << GAME_VERSION << '\n';
+                return 0;
+            });
+        case TCommandLine::Action::Layout:
+            return ReportingFailures(nullptr, out, std::cerr, program, [&] {
+                Layout::Print(out);
                 return 0;
             });
         case TCommandLine::Action::Error:

@@ -6,8 +6,8 @@ set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/x11_session.sh"
 
-NEW_GAME=(217 43)
-EASY=(242 125)
+NEW_GAME=($(e2e_centre newgame))
+EASY=($(e2e_centre levels.easy))
 
 e2e_start "$RUN_DIR"
 SAVES="$E2E_WORK/game/Saves"

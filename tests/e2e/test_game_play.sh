@@ -6,9 +6,9 @@ set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/x11_session.sh"
 
-NEW_GAME=(217 43)
-EASY=(242 125)
-PAUSE=(572 568)
+NEW_GAME=($(e2e_centre newgame))
+EASY=($(e2e_centre levels.easy))
+PAUSE=($(e2e_centre pause))
 
 # Colour of one pixel of a screenshot: "r,g,b".
 pixel() {

@@ -7,9 +7,9 @@
 set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/x11_session.sh"
-NEW_GAME=(217 43)
-EASY=(242 125)
-CLOSE=(789 11)
+NEW_GAME=($(e2e_centre newgame))
+EASY=($(e2e_centre levels.easy))
+CLOSE=($(e2e_centre close))
 
 kept() { echo "$E2E_WORK/game/continue.game"; }
 # The board and marks lines of the kept file.

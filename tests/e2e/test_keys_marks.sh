@@ -6,11 +6,11 @@ set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/x11_session.sh"
 
-NEW_GAME=(217 43)
-LOAD=(317 43)
-EASY=(242 125)
-MEDIUM=(347 125)
-EDIT_BOX=(330 365)
+NEW_GAME=($(e2e_centre newgame))
+LOAD=($(e2e_centre load))
+EASY=($(e2e_centre levels.easy))
+MEDIUM=($(e2e_centre levels.medium))
+EDIT_BOX=($(e2e_centre saveload.name))
 
 e2e_start "$RUN_DIR"
 SAVES="$E2E_WORK/game/Saves"

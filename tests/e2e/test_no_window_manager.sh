@@ -9,10 +9,10 @@ RUN_DIR=$(realpath "${1:-build/run}")
 export E2E_SCREEN=3840x2160x24 E2E_WM=none
 . "$(dirname "$0")/x11_session.sh"
 
-NEW_GAME=(217 43)
-SAVE=(417 43)
-EASY=(242 125)
-EDIT_BOX=(330 365)
+NEW_GAME=($(e2e_centre newgame))
+SAVE=($(e2e_centre save))
+EASY=($(e2e_centre levels.easy))
+EDIT_BOX=($(e2e_centre saveload.name))
 
 # The window is W x H, and so is every window in it (the pointer's input window).
 sized() {

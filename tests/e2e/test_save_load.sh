@@ -6,13 +6,13 @@ RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/x11_session.sh"
 
 # Client points of the widgets (centres).
-NEW_GAME=(217 43)
-LOAD=(317 43)
-SAVE=(417 43)
-EASY=(242 125)
-MEDIUM=(347 125)
-EDIT_BOX=(330 365)
-ACTION=(537 363)
+NEW_GAME=($(e2e_centre newgame))
+LOAD=($(e2e_centre load))
+SAVE=($(e2e_centre save))
+EASY=($(e2e_centre levels.easy))
+MEDIUM=($(e2e_centre levels.medium))
+EDIT_BOX=($(e2e_centre saveload.name))
+ACTION=($(e2e_centre saveload.action))
 list_row() { echo 250 $((105 + 20 * $1 + 10)); }
 
 e2e_start "$RUN_DIR"

@@ -5,10 +5,10 @@ set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/x11_session.sh"
 
-LOAD=(317 43)
-SAVE=(417 43)
-ACTION=(537 363)
-LIST=(380 220)
+LOAD=($(e2e_centre load))
+SAVE=($(e2e_centre save))
+ACTION=($(e2e_centre saveload.action))
+LIST=($(e2e_centre saveload.list))
 DOWN_ARROW=(590 330)
 ROW0=(250 115)
 

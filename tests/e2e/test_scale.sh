@@ -9,10 +9,10 @@ RUN_DIR=$(realpath "${1:-build/run}")
 export E2E_SCREEN=1920x1440x24
 . "$(dirname "$0")/x11_session.sh"
 
-NEW_GAME=(217 43)
-SAVE=(417 43)
-EASY=(242 125)
-EDIT_BOX=(330 365)
+NEW_GAME=($(e2e_centre newgame))
+SAVE=($(e2e_centre save))
+EASY=($(e2e_centre levels.easy))
+EDIT_BOX=($(e2e_centre saveload.name))
 PAD_OFFSET_X=(-45 -45 -8 28 65 65 65 28 -8 -45)  # pad buttons (35x35) from the cell's corner
 PAD_OFFSET_Y=(9 -30 -30 -30 -30 9 48 48 48 48)
 

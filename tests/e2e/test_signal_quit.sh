@@ -6,10 +6,10 @@
 set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/x11_session.sh"
-NEW_GAME=(217 43)
-EASY=(242 125)
-PAUSE=(572 568)
-HELP=(572 43)
+NEW_GAME=($(e2e_centre newgame))
+EASY=($(e2e_centre levels.easy))
+PAUSE=($(e2e_centre pause))
+HELP=($(e2e_centre help))
 
 # 3000 keys at full speed: digits, arrows and letters, as a held-down keyboard sends.
 burst() {

@@ -10,9 +10,9 @@ RUN_DIR=$(realpath "${1:-build/run}")
 . "$(dirname "$0")/wayland_session.sh"
 
 # Scene places (800x600).
-NEW_GAME=(217 43)
+NEW_GAME=($(e2e_centre newgame))
 NEW_GAME_BOX=(172 34 90 18)
-EASY=(242 125)
+EASY=($(e2e_centre levels.easy))
 EASY_BOX=(212 116 60 18)
 LEVELS_BOX=(200 60 200 80)  # the level panel's title and first buttons
 BOARD_BOX=(170 75 451 451)

@@ -16,6 +16,7 @@
 #   e2e_first_empty FILE   the first empty cell of a saved game, "COL ROW"
 #   e2e_keys_to COL ROW    arrow keys from the board's centre to that cell
 #   e2e_past_splash     a click that ends the splash and does nothing after it
+#   e2e_centre NAME     "X Y", the middle of the screen's element NAME at scale 1
 # xdg-open is replaced by a stub that appends its argument to $E2E_WORK/opened.log.
 # No script ends without saying why: a command that fails outside a condition is
 # named with its line, and an end nothing reported (an unset variable, say) names what
@@ -282,6 +283,15 @@ e2e_wait_exit() {
     E2E_WIN=""
 }
 
+# The middle of element NAME in the 800x600 grid, from the game's own table of where
+# things are (sudoku --layout).
+e2e_centre() {
+    local table
+    table=$("$RUN_DIR/sudoku" --layout) || e2e_fail "$RUN_DIR/sudoku --layout failed"
+    awk -v n="$1" '$1 == n { print $2 + int($4 / 2), $3 + int($5 / 2); found = 1 } END { exit !found }' <<<"$table" ||
+        e2e_fail "the layout has no element named $1"
+}
+
 e2e_click() {
     local x y
     e2e_geometry
@@ -322,8 +332,8 @@ e2e_count_color() {
 # Saves the game on the board as NAME, typed into the save panel's name box, and waits
 # for its file in the scratch copy's Saves folder.
 e2e_save_as() {
-    e2e_click 417 43   # Save
-    e2e_click 330 365  # the name box
+    e2e_click $(e2e_centre save)
+    e2e_click $(e2e_centre saveload.name)
     e2e_type "$1"
     e2e_key Return
     e2e_wait_for "Saves/$1.sud" test -f "$E2E_WORK/game/Saves/$1.sud"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Layout.h"
 #include "../unit/test_game_fixture.h"
 
 namespace {
@@ -380,7 +381,7 @@ TEST_F(Legibility, CursorAndPadCellStandOutInEveryTheme) {
     for (int d : {1, 5, 9}) marked.ToggleMark(c, r, d);
     G->StartPuzzle(marked);
     SelectCell(c, r);
-    const int X = 170 + 50 * c, Y = 75 + 50 * r;
+    const int X = Layout::Cell(c, r).X, Y = Layout::Cell(c, r).Y;
     // Mean luminance of a column of pixels along the cell's left edge, dx from it.
     const auto column = [&](const Frame& f, int dx) {
         double sum = 0;
@@ -501,7 +502,7 @@ TEST_F(Legibility, RepeatsShowWithoutColour) {
         const Frame repeated = Draw();
         Shot("repeat-" + std::to_string(t));
         int plainly = 0;
-        const int X = 170 + 50 * fc, Y = 75 + 50 * r;
+        const int X = Layout::Cell(fc, r).X, Y = Layout::Cell(fc, r).Y;
         for (int y = Y; y < Y + 50; ++y)
             for (int x = X; x < X + 50; ++x)
                 plainly += std::abs(grey(plain[y * 800 + x]) - grey(repeated[y * 800 + x])) >= 60;

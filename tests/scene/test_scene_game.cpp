@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/Layout.h"
 #include "../unit/test_game_fixture.h"
 
 namespace {
@@ -92,7 +93,10 @@ protected:
     }
 
     static Rect Of(const TLumSprite& s) { return {static_cast<int>(s.X), static_cast<int>(s.Y), s.Width, s.Height}; }
-    static Rect Cell(int c, int r) { return {170 + 50 * c, 75 + 50 * r, 50, 50}; }
+    static Rect Cell(int c, int r) {
+        const LayoutBox b = Layout::Cell(c, r);
+        return {b.X, b.Y, b.W, b.H};
+    }
 
     std::filesystem::path OutDir;
 };
@@ -443,7 +447,7 @@ TEST_F(Scene, CursorHighlightsAndMarks) {
         Shot("Cursor-theme" + std::to_string(theme + 1));
 
         // The frame: a dark line on the cell's edge, the theme's colour inside it.
-        const int x = 170 + 50 * sc, y = 75 + 50 * sr;
+        const int x = Layout::Cell(sc, sr).X, y = Layout::Cell(sc, sr).Y;
         EXPECT_TRUE(dark(sel[(y + 25) * 800 + x]));
         for (int i : {1, 2}) {
             const unsigned p = sel[(y + 25) * 800 + x + i];
@@ -460,7 +464,7 @@ TEST_F(Scene, CursorHighlightsAndMarks) {
         EXPECT_LT(peerShift, 120) << "faint";
 
         // Marks 1, 5 and 9 in their places of the 3x3 layout, nothing where 2 would be.
-        const int X = 170 + 50 * mc, Y = 75 + 50 * mr;
+        const int X = Layout::Cell(mc, mr).X, Y = Layout::Cell(mc, mr).Y;
         EXPECT_GT(darkCount(sel, {X + 3, Y + 3, 13, 13}), 8) << "mark 1";
         EXPECT_GT(darkCount(sel, {X + 19, Y + 19, 13, 13}), 8) << "mark 5";
         EXPECT_GT(darkCount(sel, {X + 35, Y + 35, 13, 13}), 8) << "mark 9";

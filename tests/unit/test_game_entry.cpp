@@ -1,5 +1,6 @@
 // Number entry through the pad: conflict marks, the sounds and their order, "Wrong!"
 // on a full wrong board, and a win played from the generator's solution.
+#include "app/Layout.h"
 #include "test_game_fixture.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(GameEntry, ConflictMarksAndSoundOrder) {
     // A right press clears a player cell without a click of its own.
     Enter(c, r, v);
     Played().clear();
-    RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
+    RightClick(Layout::Cell(c, r).CentreX(), Layout::Cell(c, r).CentreY());
     EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
     EXPECT_EQ(ConflictCount(), 0);
     EXPECT_EQ(Played(), Sounds{});
@@ -91,7 +92,7 @@ TEST_F(GameEntry, FullWrongBoardThenWin) {
     // A right press empties the cell and checks the board as the blank button does, with
     // no click of its own.
     Played().clear();
-    RightClick(170 + 50 * lc + 25, 75 + 50 * lr + 25);
+    RightClick(Layout::Cell(lc, lr).CentreX(), Layout::Cell(lc, lr).CentreY());
     EXPECT_EQ(G->Puzzle.Digit(lc, lr), 0);
     EXPECT_FALSE(G->FullBoardWrong) << "a right press clears it";
     EXPECT_EQ(Played(), Sounds{});

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Layout.h"
 #include "app/Game.h"
 #include "sudoku/Rules.h"
 
@@ -221,7 +222,9 @@ protected:
     static int CenterX(const TLumSprite& s) { return static_cast<int>(s.X + s.HalfWidth); }
     static int CenterY(const TLumSprite& s) { return static_cast<int>(s.Y + s.HalfHeight); }
     void ClickOn(const TLumSprite& s) { Click(CenterX(s), CenterY(s)); }
-    void ClickCell(int c, int r) { Click(170 + 50 * c + 25, 75 + 50 * r + 25); }
+    void ClickCell(int c, int r) { Click(Layout::Cell(c, r).CentreX(), Layout::Cell(c, r).CentreY()); }
+    // A click on the middle of the element of that name in the layout.
+    void ClickAt(std::string_view name) { Click(Layout::At(name).CentreX(), Layout::At(name).CentreY()); }
 
     // First cell (board order) that the player may fill and that is empty.
     bool FindEmptyCell(int& c, int& r) const {

@@ -2,6 +2,7 @@
 // on a hidden board, the drag strip, Alt+Enter, typed characters and the theme swatches.
 #include <algorithm>
 
+#include "app/Layout.h"
 #include "test_game_fixture.h"
 
 class GameInput : public GameFixture {
@@ -42,7 +43,7 @@ TEST_F(GameInput, PadOpensAsARingAroundAPlayerCell) {
     ASSERT_TRUE(G->ScreenState().Pad);
     EXPECT_EQ(G->SelectedCol, c);
     EXPECT_EQ(G->SelectedRow, r);
-    const int X = 170 + 50 * c, Y = 75 + 50 * r;
+    const int X = Layout::Cell(c, r).X, Y = Layout::Cell(c, r).Y;
     const int ring[10][2] = {{X - 45, Y + 9}, {X - 45, Y - 30}, {X - 8, Y - 30}, {X + 28, Y - 30},
                              {X + 65, Y - 30}, {X + 65, Y + 9},  {X + 65, Y + 48}, {X + 28, Y + 48},
                              {X - 8, Y + 48},  {X - 45, Y + 48}};
@@ -118,7 +119,7 @@ TEST_F(GameInput, PressThatOpensThePadEntersNoDigit) {
     StartEasy();
     int c, r;
     ASSERT_TRUE(FindInnerEmptyCell(c, r));
-    const int X = 170 + 50 * c, Y = 75 + 50 * r;
+    const int X = Layout::Cell(c, r).X, Y = Layout::Cell(c, r).Y;
     struct Case {
         const char* Name;
         int Dx, Dy;
@@ -157,14 +158,14 @@ TEST_F(GameInput, RightPressClearsOnlyPlayerCells) {
     ASSERT_TRUE(FindInnerEmptyCell(e, f));
     ClickCell(e, f);
     ASSERT_TRUE(G->ScreenState().Pad);
-    RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
+    RightClick(Layout::Cell(c, r).CentreX(), Layout::Cell(c, r).CentreY());
     EXPECT_EQ(G->Puzzle.Digit(c, r), 5);
     EXPECT_TRUE(G->ScreenState().Pad);
     PressKey(' ');  // closes the pad
 
-    RightClick(170 + 50 * fc + 25, 75 + 50 * fr + 25);
+    RightClick(Layout::Cell(fc, fr).CentreX(), Layout::Cell(fc, fr).CentreY());
     EXPECT_EQ(G->Puzzle.Digit(fc, fr), given);
-    RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
+    RightClick(Layout::Cell(c, r).CentreX(), Layout::Cell(c, r).CentreY());
     EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
 }
 
@@ -210,8 +211,8 @@ TEST_F(GameInput, HiddenBoardIgnoresPresses) {
         FillInnerCell(c, r, 7);
         ASSERT_TRUE(FindInnerEmptyCell(e, f));
         k.Hide();
-        Press(kButtonLeft, 170 + 50 * e + 25, 75 + 50 * f + 25);
-        Press(kButtonRight, 170 + 50 * c + 25, 75 + 50 * r + 25);
+        Press(kButtonLeft, Layout::Cell(e, f).CentreX(), Layout::Cell(e, f).CentreY());
+        Press(kButtonRight, Layout::Cell(c, r).CentreX(), Layout::Cell(c, r).CentreY());
         Step();
         EXPECT_FALSE(G->ScreenState().Pad);
         if (G->GameInProgress()) {

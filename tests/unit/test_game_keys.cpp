@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/Layout.h"
 #include "test_game_fixture.h"
 
 namespace {
@@ -254,7 +255,7 @@ TEST_F(GameKeys, UndoRedoConflictsAndHistoryStarts) {
     EXPECT_EQ(undo(), (Sounds{kClick, kWrong})) << "the clear undone brings the repeat back";
 
     // A right click is a step too.
-    RightClick(170 + 50 * c + 25, 75 + 50 * r + 25);
+    RightClick(Layout::Cell(c, r).CentreX(), Layout::Cell(c, r).CentreY());
     EXPECT_EQ(G->Puzzle.Digit(c, r), 0);
     undo();
     EXPECT_EQ(G->Puzzle.Digit(c, r), v);

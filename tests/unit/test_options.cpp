@@ -44,6 +44,7 @@ TEST(Options, Table) {
         {{"-h", "--bogus"}, Action::Help, false, 0, ""},
         {{"--version"}, Action::Version, false, 0, ""},
         {{"-V"}, Action::Version, false, 0, ""},
+        {{"--layout"}, Action::Layout, false, 0, ""},
         {{"--bogus"}, Action::Error, false, 0, "unrecognized option '--bogus'"},
         {{"--full"}, Action::Error, false, 0, "unrecognized option '--full'"},
         {{"-x"}, Action::Error, false, 0, "unrecognized option '-x'"},

@@ -1,0 +1,21 @@
+#include "app/BoardPainter.h"
+
+#include <cstddef>
+
+void PaintBoard(const BoardPicture& picture, BoardSurface& surface) {
+    for (int by = 0; by < 3; ++by)
+        for (int bx = 0; bx < 3; ++bx) surface.BoxGround(bx, by, (bx + by) % 2 != 0);
+    surface.UnderLines();
+    for (int k = 0; k <= 9; ++k) {
+        const BoardLine kind = k == 0 || k == 9 ? BoardLine::Edge : k % 3 == 0 ? BoardLine::Box : BoardLine::Cell;
+        surface.GridLine(k, true, kind);
+        surface.GridLine(k, false, kind);
+    }
+    surface.UnderDigits();
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            const std::size_t i = static_cast<std::size_t>(9 * c + r);
+            surface.Digit(c, r, picture.Digits[i], picture.Given[i]);
+        }
+    surface.OverDigits();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// One painter for the board wherever it is drawn, on the screen or on a printed page:
+// it says what the board is made of and in which order; a surface says how each part
+// looks where it is drawn. Cells go by column and row, lines by their place 0 to 9.
+#include <array>
+
+#include "sudoku/Grid.h"
+
+enum class BoardLine { Cell, Box, Edge };
+
+class BoardSurface {
+public:
+    virtual ~BoardSurface() = default;
+    // A 3x3 box's ground; `alternate` for the boxes beside the corners and the centre.
+    virtual void BoxGround(int bx, int by, bool alternate) { (void)bx, (void)by, (void)alternate; }
+    // Under the lines: what lights up the cells.
+    virtual void UnderLines() {}
+    virtual void GridLine(int k, bool vertical, BoardLine kind) = 0;
+    // Over the lines, under the digits.
+    virtual void UnderDigits() {}
+    // Every cell in turn; 0 for an empty one.
+    virtual void Digit(int col, int row, int digit, bool given) = 0;
+    // Over the digits: rings, marks, the cursor.
+    virtual void OverDigits() {}
+};
+
+// What the board shows: a digit per cell (0 for none, column first as in TPuzzle) and
+// which of them are given.
+struct BoardPicture {
+    TGrid Digits{};
+    std::array<bool, 81> Given{};
+};
+
+void PaintBoard(const BoardPicture& picture, BoardSurface& surface);
