@@ -72,6 +72,9 @@ struct Device::Impl {
     bool HitOnButtonsOnly = false;  // SDL asks the hit test on presses and releases only (Wayland)
     Uint32 LastDragAt = 0;  // ms of the last press that moved the window; 0: none
     ScreenBox Plain;          // the window's last place and size as a plain window
+    // Target pixels per unit of the window's size: above 1 on a scaled Wayland output,
+    // where the window is sized in the compositor's units and drawn in the output's pixels.
+    float Ratio = 1;
 
     static SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* pt, void* data) {
         auto* self = static_cast<Impl*>(data);
@@ -86,7 +89,8 @@ struct Device::Impl {
         // moves too, for the pointer's shape; at its press the button is down.
         if (self->HitOnButtonsOnly && leftDown) return SDL_HITTEST_NORMAL;
         const bool press = self->HitOnButtonsOnly || leftDown;
-        const WindowHit hit = HitAt(self->View, self->DragAreas, plain, pt->x, pt->y);
+        const WindowHit hit = HitAt(self->View, self->DragAreas, plain, static_cast<int>(pt->x * self->Ratio),
+                                    static_cast<int>(pt->y * self->Ratio));
         switch (hit) {
             case WindowHit::Normal: return SDL_HITTEST_NORMAL;
             case WindowHit::Drag:
@@ -161,6 +165,9 @@ struct Device::Impl {
         int tw = 0, th = 0;
         if (!Win || !TargetSize(tw, th)) return;
         NotePlace();
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(Win, &ww, &wh);
+        Ratio = ww > 0 ? static_cast<float>(tw) / static_cast<float>(ww) : 1.0f;
         const SceneView fit = SceneView::Fit(W, H, tw, th);
         if (fit == View && (!Gpu || Target)) return;
         View = fit;
@@ -363,7 +370,9 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
         const ScreenBox at = PlaceWindow({usable.x, usable.y, usable.w, usable.h}, w, h);
         x = at.X, y = at.Y;
     }
-    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    // High density: on a scaled Wayland output the window gets the output's own pixels
+    // (X11 has no such scale; there it changes nothing).
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (tryGl) flags |= SDL_WINDOW_OPENGL;
     P->Win = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!P->Win) return fail(SDL_GetError());
@@ -371,12 +380,19 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     const float least = known ? FitScale(0.8f, usable.w, usable.h, width, height) : 0.8f;
     SDL_SetWindowMinimumSize(P->Win, static_cast<int>(width * least), static_cast<int>(height * least));
 
-    if (tryGl) {
+    // A scaled Wayland output: SDL's window surface there has the window's size in the
+    // compositor's units, which the output would enlarge and blur; a renderer draws in
+    // the output's own pixels, so it is taken even when GL is Mesa's software one.
+    int pw = 0, ph = 0, lw = 0, lh = 0;
+    SDL_GetWindowSizeInPixels(P->Win, &pw, &ph);
+    SDL_GetWindowSize(P->Win, &lw, &lh);
+    const bool dense = !x11 && lw > 0 && pw > lw;
+    if (tryGl || dense) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         P->Ren = SDL_CreateRenderer(P->Win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (P->Ren) {
             const std::string gl = GlRendererString();
-            if (gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos) {
+            if (!dense && (gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos)) {
                 SDL_DestroyRenderer(P->Ren);
                 P->Ren = nullptr;
             } else {
@@ -398,6 +414,14 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     P->View = SceneView{};
     P->Art = 0;
     P->Refit();
+    // On a scaled output the window was sized in the compositor's units, which the
+    // output enlarges: a scale asked for is the drawn one, so the window shrinks by the
+    // output's scale (the desktop's own scale is that enlargement already).
+    if (P->Ratio > 1.01f) {
+        SDL_SetWindowMinimumSize(P->Win, static_cast<int>(width * least / P->Ratio),
+                                 static_cast<int>(height * least / P->Ratio));
+        if (P->Requested > 0 && !RememberedScreen(P->Remembered, on)) ResizeToScale(P->Requested);
+    }
     if (P->Gpu && !P->Target) return fail(SDL_GetError());
     std::fprintf(stderr, "sudoku: renderer %s, scale %.2f\n", P->Name.c_str(), static_cast<double>(P->View.F));
     P->Windowed = true;
@@ -472,7 +496,7 @@ void Device::SetDragAreas(const std::vector<PixelRect>& areas) {
 
 bool Device::MovedByTheDesktop() const { return P->HitTesting; }
 
-float Device::DesktopScale() const { return P->Win ? P->StartScale(0) : 1.0f; }
+float Device::DesktopScale() const { return P->Win ? P->StartScale(0) * P->Ratio : 1.0f; }
 
 void Device::ResizeToScale(float scale) {
     if (!P->Win || !P->Windowed || (SDL_GetWindowFlags(P->Win) & SDL_WINDOW_FULLSCREEN)) return;
@@ -480,7 +504,8 @@ void Device::ResizeToScale(float scale) {
     SDL_Rect usable{};
     const int display = std::max(0, SDL_GetWindowDisplayIndex(P->Win));
     const bool known = SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0;
-    scale = std::clamp(scale, kLeastScale, kMostScale);
+    // In the window's units, which a scaled output enlarges by Ratio.
+    scale = std::clamp(scale, kLeastScale, kMostScale) / P->Ratio;
     if (known) scale = FitScale(scale, usable.w, usable.h, P->W, P->H);
     const int w = static_cast<int>(std::lround(P->W * scale)), h = static_cast<int>(std::lround(P->H * scale));
     int x = 0, y = 0, ow = 0, oh = 0;
@@ -548,7 +573,9 @@ PixelRect Device::TargetToWindow(const PixelRect& r) const {
     // As drawn (carried on into the margins), and one pixel more on each side: a pixel
     // only partly in the area is in it.
     const PixelRect t = P->View.ToTarget(r);
-    return PixelRect{t.X - 1, t.Y - 1, t.W + 2, t.H + 2};
+    const float in = 1 / P->Ratio;
+    return PixelRect{static_cast<int>((t.X - 1) * in), static_cast<int>((t.Y - 1) * in),
+                     static_cast<int>(std::ceil((t.W + 2) * in)), static_cast<int>(std::ceil((t.H + 2) * in))};
 }
 
 void Device::UseTextEngine(TextEngine* engine, std::vector<EngineFont> fonts) {
@@ -628,7 +655,10 @@ bool Device::ShowsSame(const Canvas& canvas, const ImageList& images, const Font
     return FindDamage(P->Shown, P->Next, PixelRect{0, 0, P->W, P->H}).empty();
 }
 
-void Device::WindowToTarget(int& x, int& y) const { P->View.ToScene(x, y); }
+void Device::WindowToTarget(int& x, int& y) const {
+    x = static_cast<int>(x * P->Ratio), y = static_cast<int>(y * P->Ratio);
+    P->View.ToScene(x, y);
+}
 
 void Device::WindowPointToTarget(int& x, int& y) const { WindowToTarget(x, y); }
 

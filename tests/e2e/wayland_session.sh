@@ -3,7 +3,8 @@
 # screenshots with grim. The failure reports, waits, cleanup and saved-game readers are
 # x11_session.sh's; what talks to the display is replaced here. Source it; it is no test.
 #   e2e_start RUN_DIR [ARG...]  copy the run folder, start sway, the input helper, the game
-#   e2e_session RUN_DIR         sway (1920x1080) and the input helper (built next to RUN_DIR)
+#   e2e_session RUN_DIR         sway (1920x1080 at E2E_WL_SCALE, 1 unless set) and the
+#                               input helper (built next to RUN_DIR)
 #   e2e_launch DIR CMD...       the game from DIR, natively on Wayland
 #   e2e_geometry                X, Y, WIDTH, HEIGHT and FULL (0 or 1) of the game's window
 #   e2e_click X Y               left click at a point of the game's window
@@ -51,9 +52,9 @@ xkbcommon and wayland-scanner (scripts/install-deps installs them); configure ag
     fi
     # Floating, so that the game's window can be moved and resized (a tiled one fills
     # the output), and without a border, as the game draws its own.
-    cat >"$WL_RUNTIME/sway.conf" <<'CONF'
+    cat >"$WL_RUNTIME/sway.conf" <<CONF
 xwayland disable
-output HEADLESS-1 resolution 1920x1080 position 0 0 scale 1
+output HEADLESS-1 resolution 1920x1080 position 0 0 scale ${E2E_WL_SCALE:-1}
 default_border none
 default_floating_border none
 for_window [app_id=".*"] floating enable
@@ -67,7 +68,7 @@ CONF
     E2E_PIDS+=($!)
     local sway_pid=$!
     e2e_wait_for "sway's Wayland socket in $WL_RUNTIME" wl_sockets "$sway_pid"
-    e2e_wait_for "sway's output HEADLESS-1 at 1920x1080" wl_output_ready
+    e2e_wait_for "sway's output HEADLESS-1 at 1920x1080, scale ${E2E_WL_SCALE:-1}" wl_output_ready
     e2e_log "sway (pid $sway_pid) on $WL_SOCKET in $WL_RUNTIME"
 
     # The pointer and keyboard, before the game starts, so that its seat has both from
@@ -93,10 +94,12 @@ wl_sockets() {
     [ -n "$WL_SOCKET" ] && [ -n "$WL_IPC" ]
 }
 
+# The output's size in the compositor's own units: its pixels over its scale.
 wl_output_ready() {
-    local size
+    local size want
+    want=$(awk -v s="${E2E_WL_SCALE:-1}" 'BEGIN { printf "%d %d", 1920 / s, 1080 / s }')
     size=$(wl_msg -t get_outputs -r | jq -r '.[] | select(.name == "HEADLESS-1" and .active) | "\(.rect.width) \(.rect.height)"')
-    [ "$size" = "1920 1080" ] || return 1
+    [ "$size" = "$want" ] || return 1
     read -r WL_OUT_W WL_OUT_H <<<"$size"
 }
 
