@@ -32,10 +32,19 @@ bool StartVideo(std::string* why) {
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((asked && *asked) || !display || !*display || (wayland && *wayland)) {
+    if ((asked && *asked) || !display || !*display) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         if (why) *why = SDL_GetError();
         return false;
+    }
+    // A Wayland session: natively first, where the window is drawn in the output's own
+    // pixels (through XWayland a scaled output enlarges it, blurred); X11 after.
+    if (wayland && *wayland) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+        const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!up && why) *why = SDL_GetError();
+        return up;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

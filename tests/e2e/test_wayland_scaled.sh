@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The game natively on a Wayland output at twice the size, as a high-density laptop
-# screen is: its window is sized in the compositor's units and drawn in the output's own
-# pixels (sharp, not enlarged by the compositor), the whole scene shows, clicks land
-# where the buttons are drawn, and Ctrl+minus and Ctrl+0 step its size.
+# The game on a Wayland output at twice the size, as a high-density laptop screen is,
+# with an X display beside it as a desktop session has: it chooses Wayland by itself;
+# its window is sized in the compositor's units and drawn in the output's own pixels
+# (sharp, not enlarged by the compositor), the whole scene shows, clicks land where the
+# buttons are drawn, and Ctrl+minus and Ctrl+0 step its size.
 set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
-export E2E_WL_SCALE=2
+export E2E_WL_SCALE=2 E2E_WL_X_TOO=1
 . "$(dirname "$0")/wayland_session.sh"
 
 NEW_GAME=($(e2e_centre newgame))
@@ -45,6 +46,8 @@ size_is() {
 
 e2e_start "$RUN_DIR"
 e2e_wait_for "the renderer's line on the game's stderr" grep -q "^sudoku: renderer" "$E2E_WORK/game.log"
+grep -qz '^DISPLAY=' "/proc/$E2E_GAME_PID/environ" || e2e_fail "the game had no X display to choose"
+[ "$(wl_node | jq -r .shell)" = xdg_shell ] || e2e_fail "the game's window is no native Wayland one: $(wl_node)"
 # The output is 960x540 in the compositor's units: the window takes its height, and is
 # drawn at 1.8 in the output's pixels.
 e2e_geometry

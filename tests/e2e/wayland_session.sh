@@ -5,7 +5,8 @@
 #   e2e_start RUN_DIR [ARG...]  copy the run folder, start sway, the input helper, the game
 #   e2e_session RUN_DIR         sway (1920x1080 at E2E_WL_SCALE, 1 unless set) and the
 #                               input helper (built next to RUN_DIR)
-#   e2e_launch DIR CMD...       the game from DIR, natively on Wayland
+#   e2e_launch DIR CMD...       the game from DIR, natively on Wayland; with E2E_WL_X_TOO=1
+#                               an X server of its own is there too, and the game chooses
 #   e2e_geometry                X, Y, WIDTH, HEIGHT and FULL (0 or 1) of the game's window
 #   e2e_click X Y               left click at a point of the game's window
 #   e2e_key KEY...  e2e_type TEXT   keys by name (Escape, F11, ctrl+s), typed characters
@@ -80,6 +81,8 @@ CONF
     local reply=""
     read -r -t 20 -u "${WL_INPUT_PROC[0]}" reply || true
     [ "$reply" = ready ] || e2e_fail "the input helper did not start: $(tail -n 3 "$E2E_WORK/wl_input.log" | tr '\n' ' ')"
+    # A desktop session has an X display beside the Wayland one (XWayland's).
+    if [ "${E2E_WL_X_TOO:-}" = 1 ]; then e2e_xserver; fi
 }
 
 # Sway still runs and has made its Wayland and IPC sockets.
@@ -121,9 +124,10 @@ wl_requests() { grep -cE "xdg_toplevel@[0-9]+\.$1\(" "$E2E_WORK/sway.log" || tru
 # check, which then finds their blocks in no module and cannot suppress them (every
 # other check stays, and the X11 tests check our own leaks).
 e2e_launch() {
-    local dir=$1
+    local dir=$1 only=(-u DISPLAY SDL_VIDEODRIVER=wayland)
     shift
-    (cd "$dir" && PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=wayland exec env -u DISPLAY \
+    if [ "${E2E_WL_X_TOO:-}" = 1 ]; then only=(); fi
+    (cd "$dir" && PATH="$E2E_WORK/bin:$PATH" SDL_AUDIODRIVER=dummy exec env "${only[@]}" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" "$@") >>"$E2E_WORK/game.log" 2>&1 &
     E2E_GAME_PID=$!
