@@ -75,6 +75,9 @@ struct Device::Impl {
     // Target pixels per unit of the window's size: above 1 on a scaled Wayland output,
     // where the window is sized in the compositor's units and drawn in the output's pixels.
     float Ratio = 1;
+    // The window's surface is in the compositor's units (SDL's surface on Wayland).
+    bool LogicalSurface = false;
+    bool TriedWayland = false;  // the last start had SDL's Wayland driver
 
     static SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* pt, void* data) {
         auto* self = static_cast<Impl*>(data);
@@ -153,6 +156,8 @@ struct Device::Impl {
             if (Frame) w = Frame->w, h = Frame->h;
         } else if (Gpu) {
             SDL_GetRendererOutputSize(Ren, &w, &h);
+        } else if (LogicalSurface) {
+            SDL_GetWindowSize(Win, &w, &h);
         } else {
             SDL_GetWindowSizeInPixels(Win, &w, &h);
         }
@@ -318,7 +323,21 @@ Device::~Device() { Finalize(); }
 
 bool Device::Initialize(Mode mode, int width, int height, const std::string& title,
                         std::string* error) {
+    if (Open(mode, width, height, title, error)) return true;
+    // Wayland, taken first in a session that has X11 too, may still make no window (no
+    // EGL, say): X11 then, through XWayland, and its reason if that fails as well.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* display = std::getenv("DISPLAY");
+    if (mode == Mode::Offscreen || !P->TriedWayland || (asked && *asked) || !display || !*display) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const bool up = Open(mode, width, height, title, error);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return up;
+}
+
+bool Device::Open(Mode mode, int width, int height, const std::string& title, std::string* error) {
     Finalize();
+    P->TriedWayland = false;
     P->M = mode;
     P->W = width;
     P->H = height;
@@ -349,6 +368,7 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
     // makes one through its own GL renderer (Mesa's software one without a GPU), which
     // must stay allowed there.
     const bool x11 = std::strcmp(driver, "x11") == 0;
+    P->TriedWayland = std::strcmp(driver, "wayland") == 0;
     P->HitOnButtonsOnly = std::strcmp(driver, "wayland") == 0;
     if (!tryGl && x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     float scale = P->StartScale(P->Requested);
@@ -406,6 +426,8 @@ bool Device::Initialize(Mode mode, int width, int height, const std::string& tit
         // Software: the frame is drawn on the window's own surface, so a frame that
         // changed in a few places is sent to the display in those only.
         if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Without GL on a scaled output this is drawn at the window's size and enlarged.
+        P->LogicalSurface = !x11;
         P->Ren = SDL_CreateRenderer(P->Win, -1, SDL_RENDERER_SOFTWARE);
         if (!P->Ren) return fail(SDL_GetError());
         P->Textures.SetRenderer(P->Ren);
@@ -444,6 +466,8 @@ void Device::Finalize() {
     if (P->VideoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     P->VideoInit = false;
     P->Gpu = false;
+    P->LogicalSurface = false;
+    P->Ratio = 1;
     P->Shown = DrawList{};
 }
 

@@ -134,6 +134,7 @@ public:
     std::size_t TexturesHeld() const;
 
 private:
+    bool Open(Mode mode, int width, int height, const std::string& title, std::string* error);
     // A scene rectangle as the window pixels it covers as drawn, whole pixels outwards.
     PixelRect TargetToWindow(const PixelRect& r) const;
     bool AssumedCursor = false;

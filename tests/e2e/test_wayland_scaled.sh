@@ -3,7 +3,8 @@
 # with an X display beside it as a desktop session has: it chooses Wayland by itself;
 # its window is sized in the compositor's units and drawn in the output's own pixels
 # (sharp, not enlarged by the compositor), the whole scene shows, clicks land where the
-# buttons are drawn, and Ctrl+minus and Ctrl+0 step its size.
+# buttons are drawn, and Ctrl+minus and Ctrl+0 step its size. Where Wayland can make no
+# window, the game starts on the X display instead.
 set -euo pipefail
 RUN_DIR=$(realpath "${1:-build/run}")
 export E2E_WL_SCALE=2 E2E_WL_X_TOO=1
@@ -69,4 +70,14 @@ e2e_key ctrl+minus
 e2e_wait_for "Ctrl+minus: 700x525" size_is 700x525
 e2e_key ctrl+0
 e2e_wait_for "Ctrl+0: 720x540 again" size_is 720x540
+
+# Where Wayland makes no window (here: no EGL for it), a second copy of the game goes on
+# on the X display.
+x_window() { xdotool search --onlyvisible --class '^net\.orvane\.Sudoku$' >/dev/null 2>&1; }
+mkdir -p "$E2E_WORK/game2/Saves"
+cp "$E2E_WORK/game/sudoku" "$E2E_WORK/game/data.asdb" "$E2E_WORK/game2/"
+(cd "$E2E_WORK/game2" && SDL_AUDIODRIVER=dummy SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so \
+    XDG_RUNTIME_DIR="$WL_RUNTIME" WAYLAND_DISPLAY="$WL_SOCKET" exec ./sudoku) >>"$E2E_WORK/x11.log" 2>&1 &
+E2E_PIDS+=($!)
+e2e_wait_for "the game's window on the X display, after Wayland could make none" x_window
 e2e_pass
