@@ -217,13 +217,10 @@ struct TextEngine::Impl {
         }
     };
 
-    explicit Impl(const Limits& limits) : Runs(limits.Runs), Glyphs(limits.GlyphBytes) {
-        if (FT_Init_FreeType(&Lib) != 0) Lib = nullptr;
-        Buffer = hb_buffer_create();
-    }
+    explicit Impl(const Limits& limits) : Runs(limits.Runs), Glyphs(limits.GlyphBytes) {}
     ~Impl() {
         Faces.clear();  // before the library they belong to
-        hb_buffer_destroy(Buffer);
+        if (Buffer) hb_buffer_destroy(Buffer);
         if (Lib) FT_Done_FreeType(Lib);
     }
 
@@ -239,6 +236,7 @@ struct TextEngine::Impl {
 
     FT_Library Lib = nullptr;
     hb_buffer_t* Buffer = nullptr;
+    bool Tried = false;  // FreeType was started (or failed to)
     std::vector<std::unique_ptr<Face>> Faces;
     Lru<std::string, std::shared_ptr<const ShapedRun>> Runs;
     Lru<GlyphKey, std::shared_ptr<const GlyphBitmap>, GlyphKeyHash> Glyphs;
@@ -253,6 +251,13 @@ bool TextEngine::LoadFace(std::string key, std::string bytes, FaceId* id, std::s
         if (error) *error = std::move(reason);
         return false;
     };
+    // FreeType starts with the first face: a game drawn only at its baked sizes never
+    // runs it.
+    if (!P->Lib && !P->Tried) {
+        P->Tried = true;
+        if (FT_Init_FreeType(&P->Lib) != 0) P->Lib = nullptr;
+        P->Buffer = hb_buffer_create();
+    }
     if (!P->Lib) return fail("FreeType did not start");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<FT_Long>::max()) ||
         bytes.size() > std::numeric_limits<unsigned>::max())
