@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "app/Layout.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/ImageList.h"
-
-#include "app/Layout.h"
 
 using Layout::kBoardLeft, Layout::kBoardTop, Layout::kCellSize;
 

@@ -6,9 +6,8 @@
 namespace Layout {
 
 namespace {
-using namespace std::string_view_literals;
-// The side buttons are 95x26, the top bar's narrow ones 50x26 and 56x26, the window's
-// own 20x20; a panel's close button sits 4 below its top, 24 in from its right.
+// The side buttons are 95x26, the top bar's narrow ones 50x26 and 56x26, the close
+// buttons 20x20; each box is its picture's size.
 const std::vector<LayoutBox> kBoxes = {
     {"strip", 0, 0, 800, 22},
     {"minimise", 759, 1, 20, 20},

@@ -11,7 +11,6 @@ struct LayoutBox {
     int X, Y, W, H;
     int CentreX() const { return X + W / 2; }
     int CentreY() const { return Y + H / 2; }
-    bool Contains(int x, int y) const { return X <= x && x < X + W && Y <= y && y < Y + H; }
 };
 
 namespace Layout {

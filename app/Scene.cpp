@@ -63,7 +63,7 @@ public:
     void UnderDigits() override {
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 9; ++r)
-                if (Conflict[static_cast<std::size_t>(TPuzzle::Index(c, r))] && G.WrongImage)
+                if (Conflict[TPuzzle::Index(c, r)] && G.WrongImage)
                     G.ACanvas.PictureBlend(G.WrongImage, 0, G.Cells[c][r]->X, G.Cells[c][r]->Y, G.ConflictTint);
         G.DrawHintCells();
     }
@@ -72,12 +72,12 @@ public:
         // A ring around each repeated digit: the mark under it is not the only sign.
         for (int c = 0; c < 9; ++c)
             for (int r = 0; r < 9; ++r)
-                if (Conflict[static_cast<std::size_t>(TPuzzle::Index(c, r))] && G.ClashImage)
+                if (Conflict[TPuzzle::Index(c, r)] && G.ClashImage)
                     G.ACanvas.PictureBlend(G.ClashImage, 0, G.Cells[c][r]->X, G.Cells[c][r]->Y,
                                            Color4All(kClashRing));
         const TMarkGrid struck = G.HintStruckMarks();
         for (int c = 0; c < 9; ++c)
-            for (int r = 0; r < 9; ++r) G.DrawMarks(c, r, struck[static_cast<std::size_t>(TPuzzle::Index(c, r))]);
+            for (int r = 0; r < 9; ++r) G.DrawMarks(c, r, struck[TPuzzle::Index(c, r)]);
         G.DrawCursorFrame();
     }
 
@@ -99,7 +99,7 @@ void TGame::DrawBoard() {
     BoardPicture picture;
     picture.Digits = Puzzle.Digits();
     for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) picture.Given[static_cast<std::size_t>(TPuzzle::Index(c, r))] = Puzzle.Fixed(c, r);
+        for (int r = 0; r < 9; ++r) picture.Given[TPuzzle::Index(c, r)] = Puzzle.Fixed(c, r);
     ScreenBoard surface(*this);
     PaintBoard(picture, surface);
 }
